@@ -1,0 +1,38 @@
+# Helpers shared by every subsystem's CMakeLists.
+
+# Our own code builds without warnings.
+function(torvane_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers -Werror)
+endfunction()
+
+# A static library of one subsystem.
+function(torvane_library name)
+  add_library(${name} STATIC ${ARGN})
+  torvane_warnings(${name})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# A GoogleTest program run by ctest under the emulator. Every test of it becomes a ctest
+# test; one more test checks that the program really lists its tests, so a binary that
+# cannot run (a 32-bit program under a Wine without 32-bit support prints nothing and
+# exits 0) fails instead of vanishing.
+#   torvane_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [TIMEOUT seconds])
+function(torvane_test name)
+  if(NOT TORVANE_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 60)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  torvane_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} torvane_testmain)
+  target_link_options(${name} PRIVATE -municode)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "TORVANE_WATCHDOG_SECONDS=${T_TIMEOUT}")
+  add_test(NAME ${name}.lists COMMAND ${name} --gtest_list_tests)
+  set_tests_properties(${name}.lists PROPERTIES PASS_REGULAR_EXPRESSION "\\.\r?\n" TIMEOUT 120)
+endfunction()

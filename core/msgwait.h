@@ -1,0 +1,16 @@
+// The program's one wait: block for a time while letting window messages run.
+#pragma once
+
+namespace core {
+
+// Waits at least `milliseconds` while dispatching window messages (handlers of sockets,
+// timers and clicks run inside). Returns false when the program is closing: a WM_QUIT
+// taken during the wait is posted again for the main loop, and every later wait returns
+// false at once. Callers stop their loops then and touch no window they do not know is
+// still alive.
+bool MsgWait(int milliseconds);
+
+// True once a wait has taken WM_QUIT.
+bool IsProgramClosing();
+
+} // namespace core

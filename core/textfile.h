@@ -1,0 +1,12 @@
+// Writing a small text file in one go (exports, generated pages).
+#pragma once
+
+#include <string>
+
+namespace core {
+
+// Creates or replaces `path` with `text` followed by CR LF, in the system's 8-bit code
+// page. Throws AppError when the file cannot be opened or written.
+void SaveTextFile(const std::wstring& text, const std::wstring& path);
+
+} // namespace core

@@ -1,0 +1,52 @@
+// Helpers for tests: where the build's programs are, running a lab program, scratch folders.
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// Folder of the running test program (with a trailing backslash); the build puts every
+// program, the lab's included, in that one folder.
+std::wstring ProgramFolder();
+
+// A new empty folder under the system's temporary folder, removed by the destructor.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::wstring& path() const { return path_; } // with a trailing backslash
+    std::wstring file(const std::wstring& name) const { return path_ + name; }
+
+private:
+    std::wstring path_;
+};
+
+// A lab program started for a test and stopped when the object goes away.
+class LabProcess {
+public:
+    // exe is a file name in ProgramFolder(); args is the rest of the command line.
+    LabProcess(const std::wstring& exe, const std::wstring& args);
+    ~LabProcess();
+    LabProcess(const LabProcess&) = delete;
+    LabProcess& operator=(const LabProcess&) = delete;
+    bool running() const;
+    // Waits for the program to end by itself; returns its exit code, or -1 on time-out.
+    int wait(unsigned milliseconds);
+
+private:
+    void* process_ = nullptr;
+};
+
+// Reads a whole file as bytes; empty when missing.
+std::string ReadFileBytes(const std::wstring& path);
+
+// Waits (polling, without a message loop) until a file exists and holds text containing
+// `needle`; returns false after `milliseconds`.
+bool WaitForFileText(const std::wstring& path, const std::string& needle, unsigned milliseconds);
+
+// A free TCP or UDP port on 127.0.0.1 at the time of the call.
+int FreePort(bool udp);
+
+} // namespace testsupport

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Inside a wine session: runs ctest for each built architecture named on the command line.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+status=0
+for arch in "$@"; do
+  echo "== test $arch"
+  if [ "$arch" = i686 ] && [ "${TORVANE_WINE32:-1}" = 0 ]; then
+    # A 32-bit program under a Wine that cannot run it prints nothing and exits 0, so
+    # running these tests here would report passes that never happened.
+    echo "i686: NOT TESTED - this machine cannot run 32-bit programs (the kernel refuses"
+    echo "      32-bit executables, so Wine's 32-bit loader cannot start). The build succeeded."
+    continue
+  fi
+  ctest --test-dir "$root/build/$arch" -j "$(nproc)" --output-on-failure || status=1
+done
+exit $status

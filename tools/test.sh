@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds Torvane X for 32- and 64-bit Windows and runs every test of both under Wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/install-deps.sh"
+
+for arch in i686 x86_64; do
+  echo "== build $arch"
+  "$root/tools/build.sh" "$arch"
+done
+exec "$root/tools/wine-session.sh" "$root/tools/run-ctest.sh" i686 x86_64
