@@ -39,11 +39,15 @@ trap cleanup EXIT
 [ -n "${TORVANE_KEEP_WINE_LOG:-}" ] && trap 'cat "$session/wine.log"; cleanup' EXIT
 trap 'exit 130' INT TERM
 
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$session/display" >"$session/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$session/display" ] && break; sleep 0.1; done
-[ -s "$session/display" ] || { echo "Xvfb did not start:"; cat "$session/xvfb.log"; exit 1; }
-export DISPLAY=":$(tr -d '\n' <"$session/display")"
+if [ -n "${TORVANE_USE_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then
+  : # run on the caller's display
+else
+  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$session/display" >"$session/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$session/display" ] && break; sleep 0.1; done
+  [ -s "$session/display" ] || { echo "Xvfb did not start:"; cat "$session/xvfb.log"; exit 1; }
+  export DISPLAY=":$(tr -d '\n' <"$session/display")"
+fi
 
 # A persistent server for the whole run: otherwise the first test's wineserver inherits
 # ctest's pipes and every test pays for a new one.
@@ -51,7 +55,8 @@ mkdir -p "$WINEPREFIX"
 wineserver -p >"$session/wine.log" 2>&1
 wineboot -i >>"$session/wine.log" 2>&1
 reg() { wine reg add "$@" /f >>"$session/wine.log" 2>&1; }
-reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+# Without a window manager, hiding a managed window waits two seconds.
+[ -n "$xvfb_pid" ] && reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
 reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
 reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
 reg 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels /t REG_DWORD /d 96
