@@ -1,0 +1,174 @@
+#include "core/inidoc.h"
+
+namespace core {
+
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+std::wstring_view Trim(std::wstring_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::wstring Lower(std::wstring_view text)
+{
+    std::wstring lower(text);
+    for (wchar_t& c : lower)
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    return lower;
+}
+
+bool SameName(std::wstring_view a, std::wstring_view b) { return a.size() == b.size() && Lower(a) == Lower(b); }
+
+// The name of a section header line, or false when the line is no header.
+bool HeaderName(std::wstring_view line, std::wstring_view& name)
+{
+    line = Trim(line);
+    if (line.empty() || line.front() != L'[')
+        return false;
+    line.remove_prefix(1);
+    const size_t close = line.rfind(L']');
+    name = Trim(close == std::wstring_view::npos ? line : line.substr(0, close));
+    return true;
+}
+
+std::wstring_view KeyOf(std::wstring_view line)
+{
+    const size_t equals = line.find(L'=');
+    return Trim(equals == std::wstring_view::npos ? line : line.substr(0, equals));
+}
+
+} // namespace
+
+std::wstring SanitizeIniText(std::wstring_view text)
+{
+    std::wstring clean(text);
+    for (wchar_t& c : clean)
+        if (c == L'\r' || c == L'\n' || c == L'\0')
+            c = L' ';
+    return clean;
+}
+
+std::wstring QuoteIniValue(std::wstring_view value)
+{
+    if (value.empty())
+        return {};
+    auto needsQuotes = [](wchar_t c) { return IsBlank(c) || c == L'"' || c == L'\''; };
+    if (needsQuotes(value.front()) || needsQuotes(value.back()))
+        return L"\"" + std::wstring(value) + L"\"";
+    return std::wstring(value);
+}
+
+IniDocument::IniDocument(std::wstring_view text)
+{
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(L'\n', at);
+        const bool last = end == std::wstring_view::npos;
+        std::wstring_view line = text.substr(at, last ? std::wstring_view::npos : end - at);
+        if (!line.empty() && line.back() == L'\r')
+            line.remove_suffix(1);
+        AddLine(std::wstring(line));
+        if (last)
+            break;
+        at = end + 1;
+    }
+}
+
+void IniDocument::AddLine(const std::wstring& line)
+{
+    std::wstring_view name;
+    if (HeaderName(line, name)) {
+        index_.try_emplace(Lower(name), sections_.size());
+        sections_.push_back({line, {}});
+        return;
+    }
+    if (sections_.empty()) // lines before the first section
+        sections_.push_back({});
+    sections_.back().lines.push_back(line);
+}
+
+const IniDocument::Section* IniDocument::Find(std::wstring_view section) const
+{
+    const auto found = index_.find(Lower(Trim(section)));
+    return found == index_.end() ? nullptr : &sections_[found->second];
+}
+
+const std::wstring* IniDocument::FindKeyLine(const Section& section, std::wstring_view key)
+{
+    key = Trim(key);
+    for (const std::wstring& line : section.lines)
+        if (SameName(KeyOf(line), key) && !Trim(line).empty())
+            return &line;
+    return nullptr;
+}
+
+std::wstring IniDocument::Read(std::wstring_view section, std::wstring_view key) const
+{
+    const Section* found = Find(section);
+    if (found == nullptr)
+        return {};
+    const std::wstring* line = FindKeyLine(*found, key);
+    if (line == nullptr)
+        return {};
+    const size_t equals = line->find(L'=');
+    if (equals == std::wstring::npos)
+        return {};
+    std::wstring_view value = Trim(std::wstring_view(*line).substr(equals + 1));
+    if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return std::wstring(value.substr(0, kIniReadMax));
+}
+
+bool IniDocument::HasKey(std::wstring_view section, std::wstring_view key) const
+{
+    const Section* found = Find(section);
+    return found != nullptr && FindKeyLine(*found, key) != nullptr;
+}
+
+void IniDocument::Write(std::wstring_view sectionName, std::wstring_view keyName, std::wstring_view value)
+{
+    const std::wstring section = SanitizeIniText(Trim(sectionName));
+    const std::wstring key = SanitizeIniText(Trim(keyName));
+    const std::wstring line = key + L"=" + QuoteIniValue(SanitizeIniText(value));
+
+    Section* found = const_cast<Section*>(Find(section));
+    if (found == nullptr) {
+        AddLine(L"[" + section + L"]");
+        sections_.back().lines.push_back(line);
+        return;
+    }
+    if (const std::wstring* existing = FindKeyLine(*found, key)) {
+        // The key keeps the spelling it has in the file.
+        *const_cast<std::wstring*>(existing) = std::wstring(KeyOf(*existing)) + line.substr(key.size());
+        return;
+    }
+    // After the section's last non-blank line, so blank lines before the next section stay.
+    auto& lines = found->lines;
+    size_t insertAt = lines.size();
+    while (insertAt > 0 && Trim(lines[insertAt - 1]).empty())
+        --insertAt;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+}
+
+void IniDocument::AppendLine(std::wstring_view line) { AddLine(std::wstring(line)); }
+
+std::wstring IniDocument::Text() const
+{
+    std::wstring text;
+    for (const Section& section : sections_) {
+        if (!section.header.empty())
+            text += section.header + L"\r\n";
+        for (const std::wstring& line : section.lines)
+            text += line + L"\r\n";
+    }
+    return text;
+}
+
+} // namespace core

@@ -1,0 +1,122 @@
+// The list files' layout (favorites.ini, buddies.ini, mirrors.ini, settings.ini,
+// servers.ini) over an in-memory INI document: what the creators, appenders and savers
+// write and what the loaders read. No file access here.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/inidoc.h"
+
+namespace core {
+
+inline constexpr wchar_t kFavoritesFile[] = L"\\favorites.ini";
+inline constexpr wchar_t kBuddiesFile[] = L"\\buddies.ini";
+inline constexpr wchar_t kMirrorsFile[] = L"\\mirrors.ini";
+inline constexpr wchar_t kSettingsFile[] = L"\\settings.ini";
+inline constexpr wchar_t kServersFile[] = L"\\servers.ini";
+
+// A counted list: marker line, count section with one count key, then sections "1".."n".
+struct CountedIniList {
+    const wchar_t* marker;
+    const wchar_t* countSection;
+    const wchar_t* countKey;
+};
+inline constexpr CountedIniList kFavoritesList{L"[TORVANE FAVORITES]", L"FAVECOUNT", L"Favorites"};
+inline constexpr CountedIniList kBuddiesList{L"[TORVANE MOFOS]", L"MOFOCOUNT", L"Buddies"};
+inline constexpr CountedIniList kMirrorsList{L"[TORVANE MAP MIRRORS]", L"MIRRORCOUNT", L"Mirrors"};
+
+namespace inikey {
+inline constexpr wchar_t name[] = L"name";
+inline constexpr wchar_t hostname[] = L"hostname";
+inline constexpr wchar_t gametype[] = L"gametype";
+inline constexpr wchar_t password[] = L"password";
+inline constexpr wchar_t buddyname[] = L"buddyname";
+inline constexpr wchar_t lastserver[] = L"lastserver";
+inline constexpr wchar_t Mirror[] = L"Mirror";
+inline constexpr wchar_t mirror[] = L"mirror"; // the default entry's spelling
+inline constexpr wchar_t mirrorurl[] = L"mirrorurl";
+inline constexpr wchar_t ip[] = L"ip";
+inline constexpr wchar_t port[] = L"port";
+inline constexpr wchar_t mapname[] = L"mapname";
+inline constexpr wchar_t players[] = L"players";
+inline constexpr wchar_t Servers[] = L"Servers";
+inline constexpr wchar_t Time[] = L"Time";
+inline constexpr wchar_t picture[] = L"picture";
+} // namespace inikey
+
+inline constexpr wchar_t kSettingsMarker[] = L"[SETTINGS]";
+inline constexpr wchar_t kFavesPicSection[] = L"FAVESPIC";
+inline constexpr wchar_t kServerCountSection[] = L"SERVERCOUNT";
+inline constexpr wchar_t kUndefinedGameType[] = L"Undefined";
+
+// The mirror written into a new mirrors.ini while the mirror list is empty.
+inline constexpr wchar_t kDefaultMirrorUrl[] = L"http://mirror.torvanex.example/repository/";
+inline constexpr wchar_t kDefaultMirrorSiteUrl[] = L"http://mirror.torvanex.example/";
+
+struct FavoriteEntry {
+    std::wstring title;
+    std::wstring host; // address ":" port
+    std::wstring gameType;
+    std::wstring password;
+    bool operator==(const FavoriteEntry&) const = default;
+};
+
+struct BuddyEntry {
+    std::wstring name;
+    std::wstring lastServer;
+    bool operator==(const BuddyEntry&) const = default;
+};
+
+struct MirrorEntry {
+    std::wstring url;
+    std::wstring siteUrl; // "mirrorurl"; only the default mirror has one
+    bool operator==(const MirrorEntry&) const = default;
+};
+
+// One reply of a list refresh as servers.ini records it.
+struct ServerRecord {
+    std::wstring name, ip, port, mapname, players, gametype, password;
+};
+
+// The creators' content.
+IniDocument NewFavoritesIni();
+IniDocument NewBuddiesIni();
+// With the default mirror when `mirrorListEmpty`, else with a count of 0.
+IniDocument NewMirrorsIni(bool mirrorListEmpty);
+IniDocument NewSettingsIni();
+
+// The count of a counted list as a 16-bit number; AppError 13 when it is no number
+// (a missing file reads as empty text), 6 when it is out of range.
+int ReadListCount(const IniDocument& doc, const CountedIniList& list);
+// Appends one entry as section count+1 (keys in the given order) and raises the count.
+void AppendListEntry(IniDocument& doc, const CountedIniList& list,
+                     const std::vector<std::pair<std::wstring, std::wstring>>& keys);
+
+void AppendFavorite(IniDocument& doc, const FavoriteEntry& entry);
+void AppendBuddy(IniDocument& doc, const BuddyEntry& entry);
+void AppendMirror(IniDocument& doc, std::wstring_view url);
+// The favourites editor's rewrite of one section; the count stays.
+void UpdateFavorite(IniDocument& doc, std::wstring_view section, const FavoriteEntry& entry);
+
+// Whole files as the savers write them, rows in list order. The mirror saver keeps the
+// "mirrorurl" of a row whose URL the previous file gave one.
+IniDocument FavoritesIniFor(const std::vector<FavoriteEntry>& rows);
+IniDocument BuddiesIniFor(const std::vector<BuddyEntry>& rows);
+IniDocument MirrorsIniFor(const std::vector<std::wstring>& rows, const IniDocument& previous);
+
+// The loaders' reading. A count that is no whole number loads nothing.
+std::vector<FavoriteEntry> FavoritesFrom(const IniDocument& doc);
+std::vector<BuddyEntry> BuddiesFrom(const IniDocument& doc);
+std::vector<std::wstring> MirrorsFrom(const IniDocument& doc); // as the mirror list shows them
+std::vector<MirrorEntry> MirrorEntriesFrom(const IniDocument& doc);
+
+// One servers.ini record and the "SERVERCOUNT" keys.
+void WriteServerRecord(IniDocument& doc, int row, const ServerRecord& record, std::wstring_view timeText);
+
+// Row whose host equals `host` exactly (1-based), or 0.
+int FindFavoriteHost(const std::vector<FavoriteEntry>& rows, std::wstring_view host);
+std::wstring AlreadyFavoriteMessage(int row);
+
+} // namespace core

@@ -1,0 +1,66 @@
+// The master server's side of a list refresh, over bytes: the challenge, the list request,
+// and the compressed list of 6-byte server entries ended by "\final\".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+inline constexpr std::string_view kChallengeMarker = "\\basic";
+inline constexpr std::string_view kListTerminator = "\\final\\";
+inline constexpr std::string_view kStatusRequest = "\\status";
+inline constexpr std::string_view kListRequestHead = "\\basic\\gamename\\halom\\location\\0\\validate\\";
+inline constexpr std::string_view kListRequestTail = "\\final\\queryid\\1.1\\\\list\\cmp\\gamename\\halom\\final\\";
+inline constexpr size_t kServerEntrySize = 6;
+
+// One server of the list: address bytes in order, query port.
+struct ServerEntry {
+    uint8_t address[4];
+    uint16_t port;
+    std::string AddressText() const; // "a.b.c.d"
+    bool operator==(const ServerEntry&) const = default;
+};
+
+// Six entry bytes: four address bytes, then the port high byte first.
+ServerEntry DecodeServerEntry(std::string_view six);
+
+// False for entries that can name no game server: port 0, 0.x.x.x, multicast
+// (224-239.x.x.x) and the broadcast address. Loopback and private addresses pass.
+bool IsProbableGameServer(const ServerEntry& entry);
+
+// The challenge of a "\basic..." arrival: the field after its last "\".
+std::string ChallengeOf(std::string_view arrival);
+
+// The list request answering `challenge`; the validate answer is empty when the challenge
+// is too short to have one.
+std::string MasterListRequest(std::string_view challenge);
+
+// Decodes one connection's bytes as they arrive. TCP delivers a stream, so entries and
+// the terminator can be split anywhere between arrivals: whole entries are taken, a
+// trailing partial entry is carried to the next arrival, and "\final\" counts only where
+// an entry would start and nothing follows it yet (entry bytes may spell it).
+class MasterListDecoder {
+public:
+    struct Result {
+        bool challenge = false;           // the arrival was the challenge
+        std::string request;              // what to send back for it
+        std::vector<ServerEntry> servers; // entries to probe, in list order
+        int skipped = 0;                  // entries that can be no game server
+        bool finished = false;            // the data so far ends with the terminator
+    };
+
+    Result Feed(std::string_view arrival);
+    // A new connection: forgets carried bytes.
+    void Reset();
+
+    size_t carried() const { return pending_.size(); }
+
+private:
+    std::string pending_;
+    bool listStarted_ = false;
+};
+
+} // namespace core

@@ -1,0 +1,180 @@
+#include "core/listformat.h"
+
+#include <gtest/gtest.h>
+
+#include "core/apperror.h"
+
+namespace {
+
+TEST(IniDocument, FollowsTheProfileRules)
+{
+    core::IniDocument doc(L"[Marker]\r\n[A]\r\nkey = value \r\nother=\"quoted\"\r\n\r\n[B]\nx=1\n");
+    EXPECT_EQ(doc.Read(L"a", L"KEY"), L"value");
+    EXPECT_EQ(doc.Read(L"A", L"other"), L"quoted");
+    EXPECT_EQ(doc.Read(L"B", L"x"), L"1");
+    EXPECT_EQ(doc.Read(L"B", L"missing"), L"");
+    EXPECT_EQ(doc.Read(L"Nope", L"x"), L"");
+
+    doc.Write(L"A", L"KEY", L"new");  // in place
+    doc.Write(L"A", L"added", L"2");  // end of its section, before the blank line
+    doc.Write(L"C", L"z", L"3");      // new section at the end
+    EXPECT_EQ(doc.Text(), L"[Marker]\r\n[A]\r\nkey=new\r\nother=\"quoted\"\r\nadded=2\r\n\r\n[B]\r\nx=1\r\n[C]\r\nz=3\r\n");
+}
+
+TEST(IniDocument, ValuesReadBackUnchanged)
+{
+    const std::wstring values[] = {L" pw ", L"pw ", L"  ", L"\"", L"\"quoted\"", L"'single'", L"a \"b\" c",
+                                   L"it's", L"=", L"x=y", L"", std::wstring(300, L'p')};
+    for (const std::wstring& value : values) {
+        core::IniDocument doc;
+        doc.Write(L"1", L"password", value);
+        EXPECT_EQ(core::IniDocument(doc.Text()).Read(L"1", L"password"), value) << doc.Text();
+    }
+    core::IniDocument plain;
+    plain.Write(L"1", L"password", L"pw");
+    EXPECT_EQ(plain.Text(), L"[1]\r\npassword=pw\r\n") << "plain values are written as the profile functions write them";
+    core::IniDocument quoted;
+    quoted.Write(L"1", L"password", L" pw ");
+    EXPECT_EQ(quoted.Text(), L"[1]\r\npassword=\" pw \"\r\n");
+}
+
+TEST(IniDocument, LineBreaksAndNulsCannotAddLinesOrSections)
+{
+    core::IniDocument doc;
+    doc.Write(L"1", L"name", L"evil\r\n[FAVECOUNT]\r\nFavorites=99" + std::wstring(1, L'\0') + L"x");
+    doc.Write(L"2\n[X]", L"k\ry", L"v");
+    EXPECT_EQ(doc.Text(), std::wstring(L"[1]\r\nname=evil  [FAVECOUNT]  Favorites=99 x\r\n[2 [X]]\r\nk y=v\r\n"));
+    const core::IniDocument read(doc.Text());
+    EXPECT_EQ(read.Read(L"FAVECOUNT", L"Favorites"), L"");
+    EXPECT_EQ(read.Read(L"1", L"name"), L"evil  [FAVECOUNT]  Favorites=99 x");
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+TEST(ListFiles, CreatorsWriteTheirDefaultContent)
+{
+    EXPECT_EQ(Narrow(core::NewFavoritesIni().Text()), "[TORVANE FAVORITES]\r\n[FAVECOUNT]\r\nFavorites=0\r\n");
+    EXPECT_EQ(Narrow(core::NewBuddiesIni().Text()), "[TORVANE MOFOS]\r\n[MOFOCOUNT]\r\nBuddies=0\r\n");
+    EXPECT_EQ(Narrow(core::NewSettingsIni().Text()), "[SETTINGS]\r\n[FAVESPIC]\r\npicture=\r\n");
+    EXPECT_EQ(Narrow(core::NewMirrorsIni(false).Text()), "[TORVANE MAP MIRRORS]\r\n[MIRRORCOUNT]\r\nMirrors=0\r\n");
+    EXPECT_EQ(Narrow(core::NewMirrorsIni(true).Text()),
+              "[TORVANE MAP MIRRORS]\r\n[MIRRORCOUNT]\r\nMirrors=1\r\n[1]\r\nmirror=" + Narrow(core::kDefaultMirrorUrl) +
+                  "\r\nmirrorurl=" + Narrow(core::kDefaultMirrorSiteUrl) + "\r\n");
+}
+
+TEST(ListFiles, TwoFavouritesMatchTheLayoutByteForByte)
+{
+    const std::vector<core::FavoriteEntry> rows{{L"Home", L"127.0.0.1:2302", L"CTF", L""},
+                                                {L"Lan Box", L"192.168.0.9:2305", L"Slayer", L"secret"}};
+    EXPECT_EQ(Narrow(core::FavoritesIniFor(rows).Text()),
+              "[TORVANE FAVORITES]\r\n"
+              "[FAVECOUNT]\r\n"
+              "Favorites=2\r\n"
+              "[1]\r\n"
+              "name=Home\r\n"
+              "hostname=127.0.0.1:2302\r\n"
+              "gametype=CTF\r\n"
+              "password=\r\n"
+              "[2]\r\n"
+              "name=Lan Box\r\n"
+              "hostname=192.168.0.9:2305\r\n"
+              "gametype=Slayer\r\n"
+              "password=secret\r\n");
+    EXPECT_EQ(core::FavoritesFrom(core::FavoritesIniFor(rows)), rows);
+    EXPECT_EQ(Narrow(core::FavoritesIniFor({}).Text()), Narrow(core::NewFavoritesIni().Text()));
+}
+
+TEST(ListFiles, BuddiesRoundTrip)
+{
+    const std::vector<core::BuddyEntry> rows{{L"Chief", L"127.0.0.1:2302"}, {L"Arbiter", L""}};
+    EXPECT_EQ(Narrow(core::BuddiesIniFor(rows).Text()),
+              "[TORVANE MOFOS]\r\n[MOFOCOUNT]\r\nBuddies=2\r\n[1]\r\nbuddyname=Chief\r\nlastserver=127.0.0.1:2302\r\n"
+              "[2]\r\nbuddyname=Arbiter\r\nlastserver=\r\n");
+    EXPECT_EQ(core::BuddiesFrom(core::BuddiesIniFor(rows)), rows);
+}
+
+TEST(ListFiles, AppendGoesAfterTheCountEvenOverAStaleSection)
+{
+    core::IniDocument doc(L"[TORVANE FAVORITES]\r\n[FAVECOUNT]\r\nFavorites=5\r\n[6]\r\nname=stale\r\nhostname=old\r\n");
+    core::AppendFavorite(doc, {L"New", L"10.0.0.1:2302", L"Undefined", L""});
+    EXPECT_EQ(doc.Read(L"FAVECOUNT", L"Favorites"), L"6");
+    EXPECT_EQ(doc.Read(L"6", L"name"), L"New");
+    EXPECT_EQ(doc.Read(L"6", L"hostname"), L"10.0.0.1:2302");
+    EXPECT_EQ(doc.Read(L"6", L"password"), L"");
+
+    core::IniDocument missing; // a missing file: the count is no number
+    try {
+        core::AppendBuddy(missing, {L"x", L""});
+        FAIL() << "expected a type mismatch";
+    } catch (const core::AppError& error) {
+        EXPECT_EQ(error.number(), 13);
+    }
+    EXPECT_EQ(missing.Text(), L"") << "nothing is written before the count is known";
+}
+
+TEST(ListFiles, UpdateRewritesOneSectionInPlace)
+{
+    core::IniDocument doc = core::FavoritesIniFor({{L"A", L"1.1.1.1:1", L"CTF", L"p"}, {L"B", L"2.2.2.2:2", L"CTF", L""}});
+    core::UpdateFavorite(doc, L"1", {L"A2", L"3.3.3.3:3", L"Slayer", L" pw "});
+    EXPECT_EQ(core::FavoritesFrom(doc), (std::vector<core::FavoriteEntry>{{L"A2", L"3.3.3.3:3", L"Slayer", L" pw "},
+                                                                          {L"B", L"2.2.2.2:2", L"CTF", L""}}));
+}
+
+TEST(ListFiles, MirrorsKeepTheDefaultSiteUrlAndShowTrailingSlashes)
+{
+    const core::IniDocument created = core::NewMirrorsIni(true);
+    std::vector<std::wstring> shown = core::MirrorsFrom(created);
+    ASSERT_EQ(shown, (std::vector<std::wstring>{core::kDefaultMirrorUrl}));
+
+    // The user adds one, then moves it above the default and saves.
+    core::IniDocument added = created;
+    core::AppendMirror(added, L"http://127.0.0.1/maps");
+    shown = core::MirrorsFrom(added);
+    ASSERT_EQ(shown, (std::vector<std::wstring>{core::kDefaultMirrorUrl, L"http://127.0.0.1/maps/"}));
+    const core::IniDocument saved = core::MirrorsIniFor({shown[1], shown[0]}, added);
+    EXPECT_EQ(Narrow(saved.Text()), "[TORVANE MAP MIRRORS]\r\n[MIRRORCOUNT]\r\nMirrors=2\r\n"
+                                    "[1]\r\nMirror=http://127.0.0.1/maps/\r\n"
+                                    "[2]\r\nMirror=" + Narrow(core::kDefaultMirrorUrl) +
+                                        "\r\nmirrorurl=" + Narrow(core::kDefaultMirrorSiteUrl) + "\r\n");
+    EXPECT_EQ(saved.Read(L"2", L"Mirrorurl"), core::kDefaultMirrorSiteUrl);
+    EXPECT_EQ(saved.Read(L"1", L"Mirrorurl"), L"");
+
+    // Removing the last mirror writes the default again.
+    EXPECT_EQ(core::MirrorsIniFor({}, saved).Text(), core::NewMirrorsIni(true).Text());
+
+    // Stored values: one character other than "/" is not shown.
+    const core::IniDocument odd(L"[M]\r\n[MIRRORCOUNT]\r\nMirrors=3\r\n[1]\r\nMirror=x\r\n[2]\r\nMirror=/\r\n[3]\r\nMirror=ab\r\n");
+    EXPECT_EQ(core::MirrorsFrom(odd), (std::vector<std::wstring>{L"/", L"ab/"}));
+}
+
+TEST(ListFiles, ServerRecordsOverwriteByRowAndKeepStaleOnes)
+{
+    core::IniDocument doc;
+    for (int row = 1; row <= 40; ++row)
+        core::WriteServerRecord(doc, row, {L"first" + std::to_wstring(row), L"127.0.0.1", L"2302", L"Bloodgulch", L"1/16", L"CTF", L"0"},
+                                L"t1");
+    for (int row = 1; row <= 10; ++row)
+        core::WriteServerRecord(doc, row, {L"second" + std::to_wstring(row), L"127.0.0.1", L"2303", L"Sidewinder", L"0/16", L"Slayer", L"1"},
+                                L"t2-" + std::to_wstring(row));
+    EXPECT_EQ(doc.Read(L"SERVERCOUNT", L"Servers"), L"10");
+    EXPECT_EQ(doc.Read(L"SERVERCOUNT", L"Time"), L"t2-10");
+    EXPECT_EQ(doc.Read(L"10", L"name"), L"second10");
+    EXPECT_EQ(doc.Read(L"11", L"name"), L"first11");
+    EXPECT_EQ(doc.Read(L"40", L"mapname"), L"Bloodgulch");
+    const std::wstring text = doc.Text();
+    EXPECT_EQ(text.substr(0, text.find(L"[2]")),
+              L"[1]\r\nname=second1\r\nip=127.0.0.1\r\nport=2303\r\nmapname=Sidewinder\r\nplayers=0/16\r\ngametype=Slayer\r\n"
+              L"password=1\r\n[SERVERCOUNT]\r\nServers=10\r\nTime=t2-10\r\n");
+}
+
+TEST(ListFiles, FavouriteLookupIsExact)
+{
+    const std::vector<core::FavoriteEntry> rows{{L"a", L"10.0.0.1:2302", L"", L""}, {L"b", L"Host:2302", L"", L""},
+                                                {L"c", L"10.0.0.1:2303", L"", L""}};
+    EXPECT_EQ(core::FindFavoriteHost(rows, L"10.0.0.1:2303"), 3);
+    EXPECT_EQ(core::FindFavoriteHost(rows, L"host:2302"), 0);
+    EXPECT_EQ(core::FindFavoriteHost(rows, L"10.0.0.1:2304"), 0);
+    EXPECT_EQ(core::AlreadyFavoriteMessage(3), L"It's in your faves already. Favorite # 3");
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "core/masterlist.h"
+
+#include <gtest/gtest.h>
+
+#include "core/gssec.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+std::string Entry(int a, int b, int c, int d, int port)
+{
+    return {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c), static_cast<char>(d),
+            static_cast<char>(port >> 8), static_cast<char>(port & 255)};
+}
+
+std::vector<std::string> Texts(const std::vector<core::ServerEntry>& servers)
+{
+    std::vector<std::string> texts;
+    for (const auto& s : servers)
+        texts.push_back(s.AddressText() + ":" + std::to_string(s.port));
+    return texts;
+}
+
+// Feeds the chunks in order and collects every probe.
+struct Fed {
+    std::vector<std::string> probes;
+    int skipped = 0;
+    bool finished = false;
+    int challenges = 0;
+};
+Fed FeedAll(core::MasterListDecoder& decoder, const std::vector<std::string>& chunks)
+{
+    Fed fed;
+    for (const std::string& chunk : chunks) {
+        const auto result = decoder.Feed(chunk);
+        for (auto& t : Texts(result.servers))
+            fed.probes.push_back(t);
+        fed.skipped += result.skipped;
+        fed.finished = result.finished;
+        fed.challenges += result.challenge ? 1 : 0;
+    }
+    return fed;
+}
+
+TEST(MasterListRequest, AnswersTheChallengeWithTheValidateTextAndDoubleBackslash)
+{
+    core::MasterListDecoder decoder;
+    const auto result = decoder.Feed("\\basic\\\\secure\\ABCDEF");
+    ASSERT_TRUE(result.challenge);
+    EXPECT_TRUE(result.servers.empty());
+    EXPECT_EQ(result.request, "\\basic\\gamename\\halom\\location\\0\\validate\\" + core::GsSecKey("ABCDEF", core::kGameKey) +
+                                  "\\final\\queryid\\1.1\\\\list\\cmp\\gamename\\halom\\final\\");
+    EXPECT_NE(result.request.find("1.1\\\\list"), std::string::npos);
+
+    // Only the last field counts, however many come before it.
+    core::MasterListDecoder other;
+    EXPECT_EQ(other.Feed("\\basic\\\\secure\\XXXXXX\\more\\ABCDEF").request, result.request);
+
+    // A challenge too short for an answer still sends the request, with an empty answer.
+    core::MasterListDecoder shortOne;
+    EXPECT_EQ(shortOne.Feed("\\basic\\\\secure\\ABC").request,
+              "\\basic\\gamename\\halom\\location\\0\\validate\\\\final\\queryid\\1.1\\\\list\\cmp\\gamename\\halom\\final\\");
+}
+
+TEST(MasterListDecoder, DecodesEntriesInOrderWithHighBytes)
+{
+    core::MasterListDecoder decoder;
+    const Fed fed = FeedAll(decoder, {Entry(200, 10, 0, 1, 2052) + Entry(127, 0, 0, 1, 2302) + "\\final\\"});
+    EXPECT_EQ(fed.probes, (std::vector<std::string>{"200.10.0.1:2052", "127.0.0.1:2302"}));
+    EXPECT_TRUE(fed.finished);
+
+    core::MasterListDecoder onlyFinal;
+    const Fed none = FeedAll(onlyFinal, {"\\final\\"});
+    EXPECT_TRUE(none.probes.empty());
+    EXPECT_TRUE(none.finished);
+}
+
+TEST(MasterListDecoder, OtherLetterCaseOfBasicIsData)
+{
+    core::MasterListDecoder decoder;
+    // "\Basic" + 6 more bytes: two entries, the first spelled by the letters.
+    const auto result = decoder.Feed("\\Basic" + Entry(10, 0, 0, 7, 2302));
+    EXPECT_FALSE(result.challenge);
+    EXPECT_EQ(Texts(result.servers), (std::vector<std::string>{"92.66.97.115:26979", "10.0.0.7:2302"}));
+}
+
+TEST(MasterListDecoder, BasicAfterListDataIsAnEntry)
+{
+    core::MasterListDecoder decoder;
+    decoder.Feed(Entry(10, 0, 0, 1, 2302));
+    const auto result = decoder.Feed("\\basic" + "\\final\\"s);
+    EXPECT_FALSE(result.challenge);
+    EXPECT_EQ(Texts(result.servers), (std::vector<std::string>{"92.98.97.115:26979"}));
+    EXPECT_TRUE(result.finished);
+}
+
+TEST(MasterListDecoder, AnySplitOfTheStreamGivesTheSameProbes)
+{
+    const std::string list = Entry(127, 0, 0, 1, 2302) + Entry(200, 10, 0, 1, 2052) + Entry(192, 168, 1, 5, 2303) +
+                             Entry(10, 1, 2, 3, 65535) + "\\final\\";
+    const std::vector<std::string> expected{"127.0.0.1:2302", "200.10.0.1:2052", "192.168.1.5:2303", "10.1.2.3:65535"};
+    // Every two-way split, and odd-sized chunk runs.
+    for (size_t cut = 0; cut <= list.size(); ++cut) {
+        core::MasterListDecoder decoder;
+        const Fed fed = FeedAll(decoder, {list.substr(0, cut), list.substr(cut)});
+        EXPECT_EQ(fed.probes, expected) << "cut at " << cut;
+        EXPECT_TRUE(fed.finished) << "cut at " << cut;
+    }
+    for (size_t size : {1u, 2u, 5u, 7u, 11u}) {
+        core::MasterListDecoder decoder;
+        std::vector<std::string> chunks;
+        for (size_t at = 0; at < list.size(); at += size)
+            chunks.push_back(list.substr(at, size));
+        const Fed fed = FeedAll(decoder, chunks);
+        EXPECT_EQ(fed.probes, expected) << "chunks of " << size;
+        EXPECT_TRUE(fed.finished);
+    }
+}
+
+TEST(MasterListDecoder, EntryBytesSpellingFinalAreEntries)
+{
+    // "\final" as an entry (92.102.105.110 port 24940), then "\" opening the next entry.
+    const std::string spelled = "\\final" + "\\"s + std::string("\x01\x02\x03\x09\x0A", 5);
+    const std::string list = Entry(10, 0, 0, 1, 2302) + spelled + "\\final\\";
+    for (size_t cut = 0; cut <= list.size(); ++cut) {
+        core::MasterListDecoder decoder;
+        const Fed fed = FeedAll(decoder, {list.substr(0, cut), list.substr(cut)});
+        EXPECT_EQ(fed.probes, (std::vector<std::string>{"10.0.0.1:2302", "92.102.105.110:24940", "92.1.2.3:2314"}))
+            << "cut at " << cut;
+        EXPECT_TRUE(fed.finished);
+    }
+    // A terminator seen at the end of the data is held back: more data makes it entries.
+    core::MasterListDecoder decoder;
+    auto first = decoder.Feed(Entry(10, 0, 0, 1, 2302) + "\\final\\");
+    EXPECT_TRUE(first.finished);
+    auto second = decoder.Feed("\x01\x02\x03\x04\x05"s + "\\final\\");
+    EXPECT_EQ(Texts(second.servers), (std::vector<std::string>{"92.102.105.110:24940", "92.1.2.3:1029"}));
+    EXPECT_TRUE(second.finished);
+}
+
+TEST(MasterListDecoder, SkipsEntriesThatCanBeNoGameServer)
+{
+    struct Case {
+        std::string entry;
+        bool probed;
+    } cases[] = {
+        {Entry(10, 0, 0, 1, 0), false},        {Entry(0, 1, 2, 3, 2302), false},
+        {Entry(224, 0, 0, 1, 2302), false},    {Entry(239, 255, 255, 250, 2302), false},
+        {Entry(255, 255, 255, 255, 2302), false},
+        {Entry(127, 0, 0, 1, 2302), true},     {Entry(192, 168, 0, 1, 2302), true},
+        {Entry(10, 0, 0, 1, 1), true},         {Entry(223, 255, 255, 255, 2302), true},
+        {Entry(240, 0, 0, 1, 2302), true},     {Entry(255, 255, 255, 254, 2302), true},
+    };
+    for (const auto& c : cases) {
+        core::MasterListDecoder decoder;
+        const auto result = decoder.Feed(c.entry + "\\final\\");
+        EXPECT_EQ(result.servers.size(), c.probed ? 1u : 0u) << core::DecodeServerEntry(c.entry).AddressText();
+        EXPECT_EQ(result.skipped, c.probed ? 0 : 1);
+    }
+}
+
+TEST(MasterListDecoder, ResetDropsCarriedBytes)
+{
+    core::MasterListDecoder decoder;
+    decoder.Feed(Entry(10, 0, 0, 1, 2302).substr(0, 4));
+    EXPECT_EQ(decoder.carried(), 4u);
+    decoder.Reset();
+    EXPECT_EQ(decoder.carried(), 0u);
+    // After a reset a new connection starts with its challenge again.
+    EXPECT_TRUE(decoder.Feed("\\basic\\\\secure\\ABCDEF").challenge);
+    EXPECT_EQ(Texts(decoder.Feed(Entry(10, 0, 0, 2, 2302)).servers), (std::vector<std::string>{"10.0.0.2:2302"}));
+}
+
+} // namespace
