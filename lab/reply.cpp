@@ -1,0 +1,84 @@
+#include "lab/reply.h"
+
+namespace lab {
+
+namespace {
+
+void Pair(std::string& out, std::string_view key, std::string_view value)
+{
+    out += '\\';
+    out += key;
+    out += '\\';
+    out += value;
+}
+
+} // namespace
+
+bool IsStatusQuery(std::string_view datagram)
+{
+    return datagram == "\\status" || datagram == "\\status\\" || datagram == "\\query" || datagram == "\\";
+}
+
+std::string BuildStatusReply(const LabServer& server)
+{
+    const auto flag = [](bool on) { return on ? "1" : "0"; };
+    std::string out;
+    Pair(out, "hostname", server.name);
+    Pair(out, "gamever", server.gamever);
+    Pair(out, "hostport", server.hostport);
+    Pair(out, "maxplayers", std::to_string(server.maxplayers));
+    Pair(out, "password", flag(server.password));
+    Pair(out, "mapname", server.map);
+    Pair(out, "dedicated", flag(server.dedicated));
+    Pair(out, "gamemode", server.gamemode);
+    Pair(out, "game_classic", flag(server.classic));
+    Pair(out, "numplayers", std::to_string(server.players.size()));
+    Pair(out, "gametype", server.gametype);
+    Pair(out, "teamplay", flag(server.teamplay));
+    Pair(out, "gamevariant", server.variant.empty() ? server.gametype : server.variant);
+    Pair(out, "fraglimit", std::to_string(server.fraglimit));
+    Pair(out, "player_flags", server.playerFlags);
+    Pair(out, "game_flags", server.gameFlags);
+    const std::size_t count = server.players.size();
+    for (std::size_t i = 0; i < count; ++i)
+        Pair(out, "player_" + std::to_string(i), server.players[i].name);
+    for (std::size_t i = 0; i < count; ++i)
+        Pair(out, "score_" + std::to_string(i), std::to_string(server.players[i].score));
+    for (std::size_t i = 0; i < count; ++i)
+        Pair(out, "ping_" + std::to_string(i), std::to_string(server.players[i].ping));
+    for (std::size_t i = 0; i < count; ++i)
+        Pair(out, "team_" + std::to_string(i), std::to_string(server.players[i].team));
+    Pair(out, "team_t0", "Red");
+    Pair(out, "team_t1", "Blue");
+    Pair(out, "score_t0", std::to_string(server.teamScores[0]));
+    Pair(out, "score_t1", std::to_string(server.teamScores[1]));
+    Pair(out, "final", "");
+    Pair(out, "queryid", "1.1");
+    return out;
+}
+
+std::string ReplyFor(const LabServer& server)
+{
+    switch (server.mode) {
+    case ServerMode::Silent:
+        return {};
+    case ServerMode::Malformed: {
+        // Cut inside a pair, then a few bytes no server should send.
+        std::string reply = BuildStatusReply(server);
+        reply.resize(reply.size() * 2 / 3);
+        reply += std::string("\x00\xFF\\\\\x01numplay", 12);
+        return reply;
+    }
+    case ServerMode::Oversized: {
+        LabServer padded = server;
+        const std::size_t size = BuildStatusReply(server).size();
+        if (size < kOversizedReplyBytes)
+            padded.name.append(kOversizedReplyBytes - size, 'W');
+        return BuildStatusReply(padded);
+    }
+    default:
+        return BuildStatusReply(server);
+    }
+}
+
+} // namespace lab
