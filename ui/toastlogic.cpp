@@ -1,10 +1,14 @@
 #include "ui/toastlogic.h"
 
+#include "platform/controls/units.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
 
 namespace ui {
+
+using controls::RoundHalfEven;
 
 FadeTick StepFade(std::int16_t& level, std::int16_t& direction)
 {
@@ -29,8 +33,6 @@ FadeTick StepFade(std::int16_t& level, std::int16_t& direction)
     }
     return tick;
 }
-
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 TwipPoint DragTarget(TwipPoint windowPos, TwipPoint offset, double x, double y)
 {

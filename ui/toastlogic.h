@@ -27,10 +27,8 @@ struct FadeTick {
 // stops at either end. Level and step are 16-bit as stored.
 FadeTick StepFade(std::int16_t& level, std::int16_t& direction);
 
-// Rounds to the nearest whole number, halves to the even one.
-int RoundHalfEven(double value);
-
-// One drag step, all in twips: the new top-left corner of the window.
+// One drag step, all in twips and 32 bits: the new top-left corner of the window, rounded
+// halves to even.
 struct TwipPoint {
     int x = 0;
     int y = 0;

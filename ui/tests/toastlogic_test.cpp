@@ -89,13 +89,6 @@ TEST(StepFade, NoStepDoesNothingAndOutOfRangeLevelHidesOnlyWhileFadingOut)
     EXPECT_TRUE(tick.unload); // the low limit unloads whatever the sign of the step
 }
 
-TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)
-{
-    const std::pair<double, int> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.49, 2}, {2.51, 3}};
-    for (auto [value, expected] : cases)
-        EXPECT_EQ(ui::RoundHalfEven(value), expected) << value;
-}
-
 TEST(DragTarget, KeepsTheGrabbedPointUnderThePointerFarBeyondSixteenBits)
 {
     // A second monitor at 3840 px: 57600 twips would wrap in 16 bits.

@@ -1,0 +1,17 @@
+// The per-user application settings area: text values by application, section and key,
+// kept under HKEY_CURRENT_USER in the key the Windows GUI runtime uses for it.
+#pragma once
+
+#include <string>
+
+namespace ui {
+
+inline constexpr wchar_t kAppSettingsRoot[] = L"Software\\VB and VBA Program Settings";
+
+// The stored text, or `fallback` when the value is missing.
+std::wstring GetSetting(const std::wstring& app, const std::wstring& section, const std::wstring& key,
+                        const std::wstring& fallback);
+void SaveSetting(const std::wstring& app, const std::wstring& section, const std::wstring& key,
+                 const std::wstring& value);
+
+} // namespace ui

@@ -1,0 +1,275 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/forms.h"
+#include "platform/controls/ticks.h"
+#include "ui/appsettings.h"
+#include "ui/frmpopmsg.h"
+#include "ui/modtrans.h"
+#include "ui/toastart.h"
+
+namespace {
+
+using ui::frmPopMsg;
+
+constexpr wchar_t kPositionKey[] = L"Software\\VB and VBA Program Settings\\Slatework";
+
+BYTE Alpha(HWND window)
+{
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    COLORREF key = 0;
+    EXPECT_TRUE(GetLayeredWindowAttributes(window, &key, &alpha, &flags));
+    return alpha;
+}
+
+// A stand-in main window with a text box that has the focus, as when the user types.
+struct TypingWindow {
+    HWND window = nullptr;
+    HWND edit = nullptr;
+    TypingWindow()
+    {
+        window = CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                 nullptr, nullptr);
+        edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 10, 10, 200, 20, window, nullptr, nullptr, nullptr);
+        SetForegroundWindow(window);
+        SetActiveWindow(window);
+        SetFocus(edit);
+    }
+    ~TypingWindow() { DestroyWindow(window); }
+};
+
+class Toast : public ::testing::Test {
+protected:
+    controls::ManualTickSource ticks;
+    controls::ScopedTickSource useTicks{ticks};
+    frmPopMsg& form = frmPopMsg::instance();
+
+    void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, kPositionKey); }
+    void TearDown() override
+    {
+        if (form.loaded()) {
+            form.Slatework_PopupMessage1().TransparencyLevel(0);
+            form.Unload();
+        }
+        RegDeleteTreeW(HKEY_CURRENT_USER, kPositionKey);
+    }
+    ui::Slatework_PopupMessage& body() { return form.Slatework_PopupMessage1(); }
+    // One 10 ms fade tick.
+    void fadeTick() { ticks.advance(10); }
+    // Ticks until the window is gone; returns how many ticks that took and the alphas read
+    // after each tick the window survived.
+    int ticksUntilGone(std::vector<int>* alphas)
+    {
+        const HWND window = form.hWnd();
+        for (int n = 1; n <= 1000; ++n) {
+            fadeTick();
+            if (!IsWindow(window))
+                return n;
+            alphas->push_back(Alpha(window));
+        }
+        return -1;
+    }
+    static std::vector<int> Ramp(int from, int step, int count)
+    {
+        std::vector<int> values;
+        for (int i = 0; i < count; ++i)
+            values.push_back(from + i * step);
+        return values;
+    }
+};
+
+TEST_F(Toast, FirstNoticeOpensInvisibleAtTheDefaultPlaceFadesInAndLeavesTheFocusAlone)
+{
+    TypingWindow main;
+    ASSERT_EQ(GetFocus(), main.edit);
+    ui::modTrans::ShowPopMsg(L"Welcome back.");
+    ASSERT_TRUE(form.loaded());
+    const HWND window = form.hWnd();
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(Alpha(window), 0);
+    RECT box;
+    GetWindowRect(window, &box);
+    EXPECT_EQ(box.left, 67); // 1000 twips
+    EXPECT_EQ(box.top, 67);
+    EXPECT_EQ(box.right - box.left, 329);
+    EXPECT_EQ(box.bottom - box.top, 74);
+    EXPECT_EQ(GetFocus(), main.edit);
+    EXPECT_EQ(GetActiveWindow(), main.window);
+    EXPECT_TRUE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW); // not in the taskbar
+
+    std::vector<int> alphas;
+    for (int i = 0; i < 9; ++i) {
+        fadeTick();
+        alphas.push_back(Alpha(window));
+    }
+    EXPECT_EQ(alphas, (std::vector<int>{0, 36, 72, 108, 144, 180, 216, 216, 216}));
+    EXPECT_EQ(body().TransparencyLevel(), 255);
+    EXPECT_EQ(body().TransparencyDirection(), 0);
+    EXPECT_EQ(body().Caption(), L"Welcome back.");
+}
+
+TEST_F(Toast, ClosesItselfThreeSecondsLaterWithThirtyOneFadeOutTicks)
+{
+    ui::modTrans::ShowPopMsg(L"Map installed successfully!");
+    ticks.advance(2990);
+    EXPECT_EQ(body().TransparencyDirection(), 0);
+    EXPECT_EQ(Alpha(form.hWnd()), 216);
+    ticks.advance(10); // the body's tick at 3000 ms comes first, then the auto-close
+    EXPECT_EQ(body().TransparencyDirection(), -8);
+
+    std::vector<int> alphas;
+    EXPECT_EQ(ticksUntilGone(&alphas), 31);
+    EXPECT_EQ(alphas, Ramp(255, -8, 30)); // the 31st tick applies 15, then 0, and unloads
+    EXPECT_FALSE(form.loaded());
+    EXPECT_TRUE(core::LoadedForms().empty());
+
+    // The next notice loads a fresh window with a fresh auto-close.
+    ui::modTrans::ShowPopMsg(L"Welcome back.");
+    EXPECT_TRUE(form.hidePending());
+    EXPECT_EQ(Alpha(form.hWnd()), 0);
+}
+
+TEST_F(Toast, UnloadRequestOfAVisibleToastIsRefusedOnceThenFadesSlowly)
+{
+    ui::modTrans::ShowPopMsg(L"Joining: Lab server");
+    ticks.advance(100);
+    const HWND window = form.hWnd();
+    core::UnloadAllForms2(); // what closing the program does
+    ASSERT_TRUE(IsWindow(window));
+    EXPECT_EQ(body().TransparencyDirection(), -2);
+    EXPECT_EQ(core::LoadedForms().size(), 1u);
+
+    std::vector<int> alphas;
+    EXPECT_EQ(ticksUntilGone(&alphas), 127);
+    EXPECT_EQ(alphas, Ramp(255, -2, 126));
+    EXPECT_TRUE(core::LoadedForms().empty());
+}
+
+TEST_F(Toast, CloseBoxStartsTheFadeOutOnlyWhileTheToastShows)
+{
+    ui::modTrans::ShowPopMsg(L"Hello");
+    form.Slatework_Button1_Click(); // level still 0: nothing happens
+    EXPECT_EQ(body().TransparencyDirection(), 36);
+    ticks.advance(100);
+    form.Slatework_Button1_Click();
+    EXPECT_EQ(body().TransparencyDirection(), -8);
+}
+
+TEST_F(Toast, SecondNoticeReplacesTheTextAndGetsTheFullThreeSeconds)
+{
+    ui::modTrans::ShowPopMsg(L"Alpha is online.");
+    ticks.advance(2000);
+    ui::modTrans::ShowPopMsg(L"Map installed successfully!");
+    EXPECT_EQ(body().Caption(), L"Map installed successfully!");
+    ticks.advance(2990);
+    EXPECT_EQ(body().TransparencyDirection(), 0); // not gone 3 s after the first notice
+    ticks.advance(10);
+    EXPECT_EQ(body().TransparencyDirection(), -8);
+
+    // A notice during the fade-out brings the toast back and it still closes by itself.
+    ticks.advance(100);
+    ASSERT_TRUE(form.loaded());
+    ui::modTrans::ShowPopMsg(L"Welcome back.");
+    ticks.advance(100);
+    EXPECT_EQ(body().TransparencyLevel(), 255);
+    ticks.advance(3000);
+    std::vector<int> alphas;
+    EXPECT_GT(ticksUntilGone(&alphas), 0);
+    EXPECT_FALSE(form.loaded());
+}
+
+TEST_F(Toast, DragStoresThePositionBeforeEachStepAndTheNextToastOpensThere)
+{
+    for (UINT down : {WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+        RegDeleteTreeW(HKEY_CURRENT_USER, kPositionKey);
+        ui::modTrans::ShowPopMsg(L"Drag me");
+        const HWND bodyWindow = body().hWnd();
+        const WPARAM held = down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON;
+        SendMessageW(bodyWindow, down, held, MAKELPARAM(60, 30)); // on the caption
+        SendMessageW(bodyWindow, WM_MOUSEMOVE, held, MAKELPARAM(160, 80));
+        RECT box;
+        GetWindowRect(form.hWnd(), &box);
+        EXPECT_EQ(box.left, 167);
+        EXPECT_EQ(box.top, 117);
+        EXPECT_EQ(ui::GetSetting(L"Slatework", L"Position", L"Left", L""), L"1005");
+        EXPECT_EQ(ui::GetSetting(L"Slatework", L"Position", L"Top", L""), L"1005");
+        // The window moved under the pointer, so the same client point is a step of 10, 20.
+        SendMessageW(bodyWindow, WM_MOUSEMOVE, held, MAKELPARAM(70, 50));
+        GetWindowRect(form.hWnd(), &box);
+        EXPECT_EQ(box.left, 177);
+        EXPECT_EQ(box.top, 137);
+        EXPECT_EQ(ui::GetSetting(L"Slatework", L"Position", L"Left", L""), L"2505");
+        EXPECT_EQ(ui::GetSetting(L"Slatework", L"Position", L"Top", L""), L"1755");
+        SendMessageW(bodyWindow, down + 1, 0, MAKELPARAM(70, 50));
+        SendMessageW(bodyWindow, WM_MOUSEMOVE, 0, MAKELPARAM(200, 60)); // released: no drag
+        GetWindowRect(form.hWnd(), &box);
+        EXPECT_EQ(box.left, 177);
+
+        body().TransparencyLevel(0);
+        ASSERT_TRUE(form.Unload());
+        ui::modTrans::ShowPopMsg(L"Next");
+        GetWindowRect(form.hWnd(), &box);
+        EXPECT_EQ(box.left, 167); // 2505 twips
+        EXPECT_EQ(box.top, 117);
+        body().TransparencyLevel(0);
+        form.Unload();
+    }
+}
+
+TEST_F(Toast, BottomStripStartsNoDragAndAPositionOffEveryScreenComesBack)
+{
+    ui::SaveSetting(L"Slatework", L"Position", L"Left", L"300000"); // a monitor that was removed
+    ui::SaveSetting(L"Slatework", L"Position", L"Top", L"-90000");
+    ui::modTrans::ShowPopMsg(L"Where am I?");
+    RECT box;
+    GetWindowRect(form.hWnd(), &box);
+    EXPECT_NE(MonitorFromRect(&box, MONITOR_DEFAULTTONULL), nullptr);
+    const int right = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    EXPECT_EQ(box.right, right);
+    EXPECT_EQ(box.top, GetSystemMetrics(SM_YVIRTUALSCREEN));
+
+    const RECT before = box;
+    SendMessageW(body().hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 72));
+    SendMessageW(body().hWnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageW(body().hWnd(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    GetWindowRect(form.hWnd(), &box);
+    EXPECT_EQ(box.left, before.left);
+    EXPECT_EQ(box.top, before.top);
+}
+
+TEST_F(Toast, BodyDispatchesNothingWhileItIsDestroyed)
+{
+    ui::modTrans::ShowPopMsg(L"Bye");
+    ticks.advance(100);
+    form.Slatework_Button1_Click();
+    const HWND probe = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    PostMessageW(probe, WM_APP, 0, 0);
+    std::vector<int> alphas;
+    EXPECT_EQ(ticksUntilGone(&alphas), 31);
+    MSG message;
+    EXPECT_TRUE(PeekMessageW(&message, probe, WM_APP, WM_APP, PM_REMOVE)); // still queued
+    DestroyWindow(probe);
+}
+
+TEST(SetTransparency, ChecksTheLevelAndSetsTheLayeredAlpha)
+{
+    const HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    for (int level : {-1, 256}) {
+        EXPECT_EQ(ui::modTrans::SetTransparency(window, static_cast<std::int16_t>(level)), 1);
+        EXPECT_FALSE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED);
+    }
+    for (int level : {128, 0, 255}) {
+        EXPECT_EQ(ui::modTrans::SetTransparency(window, static_cast<std::int16_t>(level)), 0);
+        EXPECT_TRUE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED);
+        EXPECT_EQ(Alpha(window), level);
+    }
+    DestroyWindow(window);
+    EXPECT_EQ(ui::modTrans::SetTransparency(window, 10), 2);
+}
+
+} // namespace
