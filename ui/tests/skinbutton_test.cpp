@@ -1,0 +1,145 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/controls/ticks.h"
+#include "ui/bitmaps.h"
+#include "ui/skinbutton.h"
+#include "ui/toastart.h"
+
+namespace {
+
+COLORREF AsColorref(std::uint32_t c) { return static_cast<COLORREF>(c); } // both red in the low byte
+
+// The close box on a plain window of its own, with that window active.
+class CloseBox : public ::testing::Test {
+protected:
+    controls::ManualTickSource ticks;
+    controls::ScopedTickSource useTicks{ticks};
+    HWND holder = nullptr;
+    HBITMAP skin = nullptr;
+    ui::Slatework_Button button;
+    int clicks = 0, downs = 0, ups = 0;
+
+    void SetUp() override
+    {
+        holder = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP | WS_VISIBLE, 200, 200, 100, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+        SetForegroundWindow(holder);
+        SetActiveWindow(holder);
+        skin = ui::CreateBitmapFromPixels(ui::CloseBoxSkin());
+        controls::PropertyBag stored;
+        stored.write(L"Caption", L"");
+        stored.write(L"Align", std::int32_t{0});
+        ASSERT_TRUE(button.create(holder, 10, 10, 18, 18, stored, skin));
+        button.events.Click = [this] { ++clicks; };
+        button.events.MouseDown = [this](auto&, auto&, auto&, auto&) { ++downs; };
+        button.events.MouseUp = [this](auto&, auto&, auto&, auto&) { ++ups; };
+    }
+    void TearDown() override
+    {
+        DestroyWindow(holder);
+        DeleteObject(skin);
+    }
+    void pointerAt(int x, int y)
+    {
+        POINT p{x, y};
+        ClientToScreen(button.hWnd(), &p);
+        SetCursorPos(p.x, p.y);
+    }
+    void send(UINT message, WPARAM keys, int x, int y) { SendMessageW(button.hWnd(), message, keys, MAKELPARAM(x, y)); }
+    void expectLook(int look, std::uint32_t face)
+    {
+        EXPECT_EQ(button.state(), look);
+        EXPECT_EQ(button.Point(2, 2), AsColorref(face)) << "look " << look;
+    }
+};
+
+TEST_F(CloseBox, ShowsTheFrameOfEachStateAndClicksOnRelease)
+{
+    RECT box;
+    GetClientRect(button.hWnd(), &box);
+    EXPECT_EQ(box.right, 18);
+    EXPECT_EQ(box.bottom, 18);
+    expectLook(0, ui::kCloseFace);
+
+    pointerAt(9, 9);
+    send(WM_MOUSEMOVE, 0, 9, 9);
+    ticks.tick();
+    expectLook(1, ui::kCloseHoverFace);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, 9, 9);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(button.state(), 1); // the pressed look comes with the next poll
+    ticks.tick();
+    expectLook(2, ui::kClosePressedFace);
+    send(WM_LBUTTONUP, 0, 9, 9);
+    expectLook(1, ui::kCloseHoverFace);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(clicks, 1);
+
+    pointerAt(40, 40); // off, no button held: normal look and the poll stops
+    send(WM_MOUSEMOVE, 0, 40, 40);
+    ticks.tick();
+    expectLook(0, ui::kCloseFace);
+    EXPECT_FALSE(button.polling());
+}
+
+TEST_F(CloseBox, PressDraggedOffAndReleasedOutsideRaisesNoClick)
+{
+    pointerAt(9, 9);
+    send(WM_MOUSEMOVE, 0, 9, 9);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, 9, 9);
+    ticks.tick();
+    expectLook(2, ui::kClosePressedFace);
+    pointerAt(40, 9);
+    send(WM_MOUSEMOVE, MK_LBUTTON, 40, 9);
+    ticks.tick();
+    expectLook(1, ui::kCloseHoverFace); // held and off: hover, not normal
+    send(WM_LBUTTONUP, 0, 40, 9);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(clicks, 0);
+    ticks.tick();
+    expectLook(0, ui::kCloseFace);
+    EXPECT_FALSE(button.polling());
+}
+
+TEST_F(CloseBox, NoHoverWhileAnotherWindowIsActive)
+{
+    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                       nullptr, nullptr);
+    SetForegroundWindow(other);
+    SetActiveWindow(other);
+    ASSERT_EQ(GetActiveWindow(), other);
+    int moves = 0;
+    button.events.MouseMove = [&](auto&, auto&, auto&, auto&) { ++moves; };
+    pointerAt(9, 9);
+    send(WM_MOUSEMOVE, 0, 9, 9);
+    ticks.tick();
+    EXPECT_EQ(moves, 0);
+    expectLook(0, ui::kCloseFace);
+    EXPECT_FALSE(button.polling());
+    DestroyWindow(other);
+}
+
+TEST_F(CloseBox, WithoutASkinItDrawsAFlatFaceAndEdgesAndTheCaption)
+{
+    ui::Slatework_Button flat;
+    controls::PropertyBag stored; // all defaults: "Command", Align 5
+    ASSERT_TRUE(flat.create(holder, 40, 10, 50, 20, stored, nullptr));
+    EXPECT_EQ(flat.Caption(), L"Command");
+    EXPECT_EQ(flat.Point(25, 2), RGB(0xCF, 0xCF, 0xCF));
+    flat.DrawHover();
+    EXPECT_EQ(flat.Point(5, 0), GetSysColor(COLOR_3DHIGHLIGHT));
+    EXPECT_EQ(flat.Point(5, 19), GetSysColor(COLOR_3DDKSHADOW));
+    flat.DrawPressed();
+    EXPECT_EQ(flat.Point(5, 0), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(flat.Point(49, 5), GetSysColor(COLOR_3DHIGHLIGHT));
+    // Without a skin the whole rectangle reacts.
+    int flatClicks = 0;
+    flat.events.Click = [&] { ++flatClicks; };
+    SendMessageW(flat.hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    SendMessageW(flat.hWnd(), WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    EXPECT_EQ(flatClicks, 1);
+}
+
+} // namespace
