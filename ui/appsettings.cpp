@@ -7,11 +7,20 @@
 namespace ui {
 
 namespace {
+std::wstring& Root()
+{
+    static std::wstring root = kAppSettingsRoot;
+    return root;
+}
+
 std::wstring SectionKey(const std::wstring& app, const std::wstring& section)
 {
-    return std::wstring(kAppSettingsRoot) + L"\\" + app + L"\\" + section;
+    return Root() + L"\\" + app + L"\\" + section;
 }
 } // namespace
+
+ScopedAppSettingsRoot::ScopedAppSettingsRoot(std::wstring root) : previous_(std::move(root)) { std::swap(previous_, Root()); }
+ScopedAppSettingsRoot::~ScopedAppSettingsRoot() { Root() = previous_; }
 
 std::wstring GetSetting(const std::wstring& app, const std::wstring& section, const std::wstring& key,
                         const std::wstring& fallback)

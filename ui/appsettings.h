@@ -14,4 +14,16 @@ std::wstring GetSetting(const std::wstring& app, const std::wstring& section, co
 void SaveSetting(const std::wstring& app, const std::wstring& section, const std::wstring& key,
                  const std::wstring& value);
 
+// Moves the area to another key for its lifetime (tests running side by side).
+class ScopedAppSettingsRoot {
+public:
+    explicit ScopedAppSettingsRoot(std::wstring root);
+    ~ScopedAppSettingsRoot();
+    ScopedAppSettingsRoot(const ScopedAppSettingsRoot&) = delete;
+    ScopedAppSettingsRoot& operator=(const ScopedAppSettingsRoot&) = delete;
+
+private:
+    std::wstring previous_;
+};
+
 } // namespace ui

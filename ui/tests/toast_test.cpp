@@ -16,7 +16,9 @@ namespace {
 
 using ui::frmPopMsg;
 
-constexpr wchar_t kPositionKey[] = L"Software\\VB and VBA Program Settings\\Slatework";
+// Each test program keeps the remembered position under a key of its own.
+const std::wstring kSettingsRoot = L"Software\\TorvaneXTests\\AppSettings" + std::to_wstring(GetCurrentProcessId());
+const std::wstring kPositionKey = kSettingsRoot + L"\\Slatework";
 
 BYTE Alpha(HWND window)
 {
@@ -47,16 +49,17 @@ class Toast : public ::testing::Test {
 protected:
     controls::ManualTickSource ticks;
     controls::ScopedTickSource useTicks{ticks};
+    ui::ScopedAppSettingsRoot useRoot{kSettingsRoot};
     frmPopMsg& form = frmPopMsg::instance();
 
-    void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, kPositionKey); }
+    void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, kPositionKey.c_str()); }
     void TearDown() override
     {
         if (form.loaded()) {
             form.Slatework_PopupMessage1().TransparencyLevel(0);
             form.Unload();
         }
-        RegDeleteTreeW(HKEY_CURRENT_USER, kPositionKey);
+        RegDeleteTreeW(HKEY_CURRENT_USER, kPositionKey.c_str());
     }
     ui::Slatework_PopupMessage& body() { return form.Slatework_PopupMessage1(); }
     // One 10 ms fade tick.
@@ -186,7 +189,7 @@ TEST_F(Toast, SecondNoticeReplacesTheTextAndGetsTheFullThreeSeconds)
 TEST_F(Toast, DragStoresThePositionBeforeEachStepAndTheNextToastOpensThere)
 {
     for (UINT down : {WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
-        RegDeleteTreeW(HKEY_CURRENT_USER, kPositionKey);
+        RegDeleteTreeW(HKEY_CURRENT_USER, kPositionKey.c_str());
         ui::modTrans::ShowPopMsg(L"Drag me");
         const HWND bodyWindow = body().hWnd();
         const WPARAM held = down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON;
@@ -270,6 +273,25 @@ TEST(SetTransparency, ChecksTheLevelAndSetsTheLayeredAlpha)
     }
     DestroyWindow(window);
     EXPECT_EQ(ui::modTrans::SetTransparency(window, 10), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AppSettings, TextValuesUnderApplicationAndSection)
+{
+    const std::wstring root = L"Software\\TorvaneXTests\\AppSettingsRoundTrip" + std::to_wstring(GetCurrentProcessId());
+    {
+        ui::ScopedAppSettingsRoot use(root);
+        EXPECT_EQ(ui::GetSetting(L"Slatework", L"Position", L"Top", L"none"), L"none");
+        ui::SaveSetting(L"Slatework", L"Position", L"Top", L"1005");
+        EXPECT_EQ(ui::GetSetting(L"Slatework", L"Position", L"Top", L"none"), L"1005");
+    }
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (root + L"\\Slatework\\Position").c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str());
 }
 
 } // namespace
