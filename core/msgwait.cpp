@@ -50,4 +50,23 @@ bool MsgWait(int milliseconds)
     return true;
 }
 
+EventWait MsgWaitForEvent(void* event, int milliseconds)
+{
+    HANDLE handle = static_cast<HANDLE>(event);
+    if (g_closing)
+        return EventWait::Closing;
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds > 0 ? milliseconds : 0);
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        const DWORD left = now < end ? static_cast<DWORD>(end - now) : 0;
+        const DWORD woke = MsgWaitForMultipleObjectsEx(1, &handle, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woke == WAIT_OBJECT_0)
+            return EventWait::Signalled;
+        if (woke != WAIT_OBJECT_0 + 1)
+            return EventWait::TimedOut;
+        if (!DispatchPending())
+            return EventWait::Closing;
+    }
+}
+
 } // namespace core

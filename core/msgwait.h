@@ -10,6 +10,13 @@ namespace core {
 // still alive.
 bool MsgWait(int milliseconds);
 
+// How a wait for an event ended.
+enum class EventWait { Signalled, TimedOut, Closing };
+
+// Waits up to `milliseconds` for the event handle to be set, dispatching window messages
+// meanwhile as MsgWait does.
+EventWait MsgWaitForEvent(void* event, int milliseconds);
+
 // True once a wait has taken WM_QUIT.
 bool IsProgramClosing();
 

@@ -1,0 +1,100 @@
+#include "core/echo.h"
+#include "core/msgwait.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+HANDLE g_event = nullptr;
+
+LRESULT CALLBACK SettingProc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == WM_APP)
+        SetEvent(g_event);
+    return DefWindowProcW(window, message, w, l);
+}
+
+class EventWaitTest : public ::testing::Test {
+protected:
+    HWND window = nullptr;
+    void SetUp() override
+    {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = SettingProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"EventWaitTest";
+        RegisterClassW(&wc);
+        window = CreateWindowW(L"EventWaitTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               wc.hInstance, nullptr);
+        g_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(window);
+        CloseHandle(g_event);
+    }
+};
+
+} // namespace
+
+TEST_F(EventWaitTest, MessagesRunWhileWaitingAndCanEndTheWait)
+{
+    // Only a dispatched message can set the event: the wait must dispatch.
+    PostMessageW(window, WM_APP, 0, 0);
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(core::MsgWaitForEvent(g_event, 5000), core::EventWait::Signalled);
+    EXPECT_LT(GetTickCount64() - start, 4000u);
+}
+
+TEST_F(EventWaitTest, TimesOutWhenNothingSetsTheEvent)
+{
+    EXPECT_EQ(core::MsgWaitForEvent(g_event, 30), core::EventWait::TimedOut);
+}
+
+TEST(Echo, LoopbackAnswersAndBadAddressesDoNot)
+{
+    auto time = core::Ping(L"127.0.0.1");
+    ASSERT_TRUE(time.has_value()) << "no echo reply from 127.0.0.1 (ICMP needs root under Wine)";
+    EXPECT_LT(*time, 250u);
+    EXPECT_EQ(core::PingCellFor(time).text, std::to_wstring(*time) + L" ms");
+
+    for (auto address : {L"", L"a.b.c.d", L"127.0.0.1.5", L"999.0.0.1", L"127.0.0.\u00e9"})
+        EXPECT_FALSE(core::Ping(address).has_value()) << address;
+    EXPECT_EQ(core::PingBoxFor(core::Ping(L"a.b.c.d")).text, L" timeout");
+}
+
+#include "core/autoswitch.h"
+#include "core/registry.h"
+#include "core/settings.h"
+
+TEST(AutoSwitch, CommandsWriteTheirSettings)
+{
+    struct Case {
+        int index;
+        const wchar_t* setting;
+        const wchar_t* value;
+        bool timerOn;
+        int button;
+        bool buttonValue;
+    };
+    const Case cases[] = {
+        {10, L"AutoJoin", L"1", true, 10, true},
+        {0, L"AutoJoin", L"0", false, 0, true},
+        {30, L"AutoRefresh", L"1", true, 30, true},
+        {31, L"AutoRefresh", L"0", false, 30, false},
+    };
+    for (const auto& c : cases) {
+        const auto* command = core::FindAutoSwitchCommand(c.index);
+        ASSERT_TRUE(command) << c.index;
+        EXPECT_EQ(command->timerOn, c.timerOn) << c.index;
+        EXPECT_EQ(command->button, c.button) << c.index;
+        EXPECT_EQ(command->buttonValue, c.buttonValue) << c.index;
+        EXPECT_EQ(std::wstring(command->picture), c.timerOn ? L"on" : L"off") << c.index;
+        core::SaveAutoSwitch(*command);
+        EXPECT_EQ(core::RegGetString(HKEY_CURRENT_USER, core::kParametersKey, c.setting), c.value)
+            << c.index;
+    }
+    EXPECT_FALSE(core::FindAutoSwitchCommand(12));
+}
