@@ -86,6 +86,16 @@ bool RefreshReplyGate::Accept(std::wstring_view address, std::uint16_t port)
     return true;
 }
 
+bool RefreshReplyGate::Accept(std::string_view address, std::uint16_t port)
+{
+    return Accept(std::wstring(address.begin(), address.end()), port);
+}
+
+bool DetailReplyGate::Accept(std::string_view address, std::uint16_t port)
+{
+    return Accept(std::wstring(address.begin(), address.end()), port);
+}
+
 void DetailReplyGate::Queried(std::wstring_view address, std::uint16_t port)
 {
     auto ip = ParseIPv4(address);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -29,6 +30,7 @@ public:
     void StartRefresh();                              // forgets every probe
     void Probed(std::uint32_t address, std::uint16_t port);
     bool Accept(std::wstring_view address, std::uint16_t port);
+    bool Accept(std::string_view address, std::uint16_t port); // as the socket reports it
 
 private:
     std::unordered_map<std::uint64_t, bool> probes_; // server -> answered
@@ -39,6 +41,7 @@ class DetailReplyGate {
 public:
     void Queried(std::wstring_view address, std::uint16_t port);
     bool Accept(std::wstring_view address, std::uint16_t port);
+    bool Accept(std::string_view address, std::uint16_t port); // as the socket reports it
     void Cancel() { waiting_.reset(); }
 
 private:

@@ -41,6 +41,9 @@ TEST(ReplyGates, RefreshAcceptsProbedServersOnce)
     EXPECT_FALSE(gate.Accept(L"127.0.0.1", 2302)); // once per server
     EXPECT_TRUE(gate.Accept(L"127.0.0.1", 2303));
     EXPECT_FALSE(gate.Accept(L"not an address", 2302));
+    gate.Probed(0x7F000001u, 2305);
+    EXPECT_TRUE(gate.Accept(std::string("127.0.0.1"), 2305));
+    EXPECT_FALSE(gate.Accept(std::string("127.0.0.1"), 2305));
 
     gate.StartRefresh(); // a new refresh forgets the old probes
     EXPECT_FALSE(gate.Accept(L"127.0.0.1", 2303));
@@ -59,6 +62,8 @@ TEST(ReplyGates, DetailAcceptsTheFirstReplyOfTheQueriedServer)
     gate.Queried(L"127.0.0.1", 2302);
     gate.Cancel();
     EXPECT_FALSE(gate.Accept(L"127.0.0.1", 2302));
+    gate.Queried(L"127.0.0.1", 2302);
+    EXPECT_TRUE(gate.Accept(std::string("127.0.0.1"), 2302));
     gate.Queried(L"a.b.c.d", 2302);
     EXPECT_FALSE(gate.Accept(L"127.0.0.1", 2302));
 }
