@@ -23,7 +23,7 @@ inline constexpr int kCloseBoxSize = 18;
 
 // Colours the tests and the drawing share.
 inline constexpr std::uint32_t kToastBorder = 0x907C6A;     // the one-pixel outline
-inline constexpr std::uint32_t kCloseFace = 0xEEEAE6;       // normal face
+inline constexpr std::uint32_t kCloseFace = 0xF2EFEC;       // normal face, close to the body behind it
 inline constexpr std::uint32_t kCloseHoverFace = 0xF8F6F4;
 inline constexpr std::uint32_t kClosePressedFace = 0xD2C8BE;
 inline constexpr std::uint32_t kCloseFrameBorder = 0x5A4A3C; // hover and pressed outline
