@@ -1,0 +1,270 @@
+// rbButtons_H: the owner-drawn image button used for nearly every button of the windows.
+//
+// One object owns one child window of class "rbButtons_H". The host keeps the object;
+// destroying the object destroys the window, and a window destroyed with its parent
+// first releases everything the button holds (hover timer, option group entry, window
+// properties, GDI objects) so the object can then be dropped at leisure.
+//
+// Sizes and positions are pixels. Stored settings are read from and written to a
+// controls::PropertyBag (see rblogic.h for the keys).
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "imagebutton/rblogic.h"
+#include "platform/controls/properties.h"
+#include "platform/controls/site.h"
+#include "platform/controls/ticks.h"
+
+namespace imagebutton {
+
+// Events a host may handle (the hosts of this program handle Click only).
+struct rbEvents {
+    std::function<void(int button, int shift, int x, int y)> MouseDown, MouseUp, MouseMove;
+    std::function<void(int keyCode, int shift)> KeyDown, KeyUp;
+    std::function<void(int keyAscii)> KeyPress;
+    std::function<void(bool onButton)> MouseOnButton;
+    std::function<void()> Click;
+    std::function<void(int button)> DoubleClick;
+};
+
+// State bits of stateFlags.
+enum : uint16_t {
+    kFocusLook = 1,
+    kPressed = 2,
+    kCursorOver = 4,
+    kShifted = 0x400,
+};
+
+constexpr UINT_PTR kHoverTimerId = 237;
+constexpr unsigned kHoverPeriodMs = 50;
+extern const wchar_t kClassName[]; // "rbButtons_H"
+
+// The four by-reference arguments a style renderer gets from the repaint.
+struct RenderArgs {
+    std::array<POINT, 16> edgePoints{};
+    std::array<long, 13> edgeColours{}; // 1..12 used; negative: segment not drawn
+    int frameKind = 0;
+    int paintResult = 0;
+};
+
+class rbButtons_H;
+using StyleRenderer = void (*)(rbButtons_H& button, RenderArgs& args);
+
+class rbButtons_H {
+public:
+    // A new button placed on a container (no stored settings yet).
+    static std::unique_ptr<rbButtons_H> CreateNew(const controls::Ambient& ambient, const RECT& bounds, int id = 0,
+                                                  controls::PropertyChangeSink* sink = nullptr);
+    // A button loaded from its stored settings.
+    static std::unique_ptr<rbButtons_H> CreateFromSettings(const controls::Ambient& ambient, const RECT& bounds,
+                                                           const controls::PropertyBag& settings, int id = 0,
+                                                           controls::PropertyChangeSink* sink = nullptr);
+    ~rbButtons_H();
+    rbButtons_H(const rbButtons_H&) = delete;
+    rbButtons_H& operator=(const rbButtons_H&) = delete;
+
+    // The button behind one of our windows (nullptr for any other window).
+    static rbButtons_H* FromWindow(HWND window);
+
+    rbEvents events;
+
+    void WriteProperties(controls::PropertyBag& bag) const;
+
+    // Properties (setters ignore values out of range, as the stored form allows).
+    long ButtonStyle() const { return s_.buttonStyle; }
+    void ButtonStyle(long v);
+    long Mode() const { return s_.mode; }
+    void Mode(long v);
+    const std::wstring& Caption() const { return s_.caption; }
+    void Caption(const std::wstring& v);
+    long CaptionAlign() const { return s_.captionAlign; }
+    void CaptionAlign(long v);
+    long CaptionStyle() const { return s_.captionStyle; }
+    void CaptionStyle(long v);
+    long CustomClick() const { return s_.customClick; }
+    void CustomClick(long v);
+    long ButtonShape() const { return s_.buttonShape; }
+    void ButtonShape(long v);
+    long PictureAlign() const { return s_.pictureAlign; }
+    void PictureAlign(long v);
+    bool Enabled() const;
+    void Enabled(bool v);
+    bool ShowFocusRect() const { return s_.showFocusRect; }
+    void ShowFocusRect(bool v);
+    bool Value() const { return s_.value; }
+    void Value(bool v);
+    long PictureSize() const { return (s_.imageSize == 0 ? 16 : s_.imageSize) / 8 - 2; }
+    void PictureSize(long v);
+    long MousePointer() const { return mousePointer_; }
+    void MousePointer(long v);
+    const controls::FontDesc& Font() const { return font_; }
+    void Font(const controls::FontDesc& v);
+    long FontStyle() const;
+    void FontStyle(long v);
+    uint32_t ForeColor() const { return foreColor_; }
+    void ForeColor(uint32_t v);
+    uint32_t BackColor() const { return s_.buttonBackColor; }
+    void BackColor(uint32_t v);
+    uint32_t GradientColor() const { return s_.gradientColor; }
+    void GradientColor(uint32_t v);
+    long GradientMode() const { return s_.gradientMode; }
+    void GradientMode(long v);
+    bool ResetDefaultColors() const { return false; }
+    void ResetDefaultColors(bool v);
+    long HoverColorLocks() const { return s_.hoverColorLocks; }
+    void HoverColorLocks(long v);
+    uint32_t HoverForeColor() const { return s_.hoverForeColor; }
+    void HoverForeColor(uint32_t v);
+    uint32_t HoverBackColor() const { return s_.hoverBackColor; }
+    void HoverBackColor(uint32_t v);
+    HWND hWnd() const { return window_; }
+    HDC hDC() const;
+    void Refresh();
+    void DelayDrawing(bool delay);
+
+    // The caption's access key (upper case; 0 for none).
+    wchar_t AccessKey() const { return accessKey_; }
+    // The container's default and cancel buttons receive Enter and Esc (extender settings).
+    bool Default() const { return isDefault_; }
+    void Default(bool v) { isDefault_ = v; }
+    bool Cancel() const { return isCancel_; }
+    void Cancel(bool v) { isCancel_ = v; }
+    // Container notices.
+    void DisplayAsDefaultChanged(bool displayAsDefault);
+    void ContainerBackColorChanged(uint32_t backColor);
+
+    // The access-key press: the caption's key, or 13 / 27 routed to a default / cancel button.
+    void AccessKeyPress(int keyAscii);
+    // A container's routing: the enabled, visible button on `container` whose access key is
+    // `key` (or the default button for VK_RETURN, the cancel button for VK_ESCAPE) gets the
+    // press. True when a button took it.
+    static bool RouteAccessKey(HWND container, wchar_t key);
+    static bool RouteDefaultCancel(HWND container, int virtualKey);
+
+    // Tests: what the cursor is over (defaults to WindowFromPoint at GetCursorPos).
+    static void SetWindowUnderCursorProbe(std::function<HWND()> probe);
+    // GDI objects the buttons of this module hold right now.
+    static long LiveGdiObjects();
+
+    // ---- The drawing engine, for the style renderers ----
+    struct State {
+        HDC bufferDC = nullptr;
+        HGDIOBJ bufferOldBitmap = nullptr;
+        HGDIOBJ bufferOldPen = nullptr;
+        HGDIOBJ bufferOldBrush = nullptr;
+        HRGN innerRegion2 = nullptr;
+        HRGN innerRegion1 = nullptr;
+        HGDIOBJ bufferOldFont = nullptr;
+        std::wstring caption;
+        long captionAlign = 2;
+        long captionStyle = 0;
+        long buttonStyle = 0;
+        uint16_t stateFlags = 0;
+        long buttonShape = 0;
+        long leftInset = 0;
+        long rightEdge = 0;
+        RECT captionRect{};
+        bool showFocusRect = true;
+        uint32_t hoverBackColor = 0x8000000F;
+        uint32_t hoverForeColor = 0x80000012;
+        long hoverColorLocks = 0;
+        long gradientMode = 0;
+        uint32_t gradientColor = 0;
+        long mode = 0;
+        bool value = false;
+        long customClick = 0;
+        std::wstring picture; // picture reference (pictures are drawn by a later part of the engine)
+        HBITMAP preparedImage = nullptr;
+        long preparedWidth = 0, preparedHeight = 0;
+        long pictureAlign = 0;
+        int imageSize = 0;
+        RECT imageRect{};
+        long pictureWidth = 0, pictureHeight = 0;
+        long pictureKind = 0;
+        bool delayDrawing = false;
+        uint32_t buttonBackColor = 0x8000000F;
+        long faceColor = 0, shadeColor = 0, hoverFaceColor = 0, selectedColor = 0;
+        int lastButton = 0;
+        bool hoverTracking = false;
+        long containerBackColor = 0;
+        bool pressedLook = false;
+    };
+    const State& state() const { return s_; }
+    State& state() { return s_; }
+    int ScaleWidth() const { return width_; }
+    int ScaleHeight() const { return height_; }
+    bool isDown() const { return (s_.stateFlags & (kPressed | kCursorOver)) == (kPressed | kCursorOver); }
+
+    void RedrawButton();
+    void BufferDC(int flag);
+    void CalcLayout(int& rebuild);
+    void DrawCaption(long faceColour, long& disabledColour, int pressed, int& singlePass);
+    void DrawEdges(const std::array<POINT, 16>& points, const std::array<long, 13>& colours, int frameKind, long penStyle);
+    void DrawFocusAndBorder(long& colour, int solid, int& aroundCaption, const std::array<POINT, 16>& points);
+    void DrawRect(HDC dc, int x1, int y1, int x2, int y2, long fill, long pen = -1, int penWidth = 1, int penStyle = 0);
+    void SelectTool(bool create, HDC dc, int kind, long colour, bool withPen = false, int width = 1, int style = 0);
+    void SetFontAndMetrics(const std::wstring& tag);
+    // Colours (the colour part of the engine).
+    static long TranslateSysColor(long colour);
+    static long ShiftColor(long colour, int amount);
+    void PaintBackground(long face, int& frameKind, int& paintResult, long gradientEnd, long hoverFace);
+    // Shapes: the region rebuild and the diagonal / inset fields it sets.
+    void RebuildRegion();
+
+private:
+    rbButtons_H(const controls::Ambient& ambient, controls::PropertyChangeSink* sink);
+    bool createWindow(const RECT& bounds, int id);
+    void initNew();
+    void readProperties(const controls::PropertyBag& bag);
+    void resize();
+    void mark(const wchar_t* key);
+    void designMessage(int number, const std::wstring& detail = {});
+    bool userMode() const { return ambient_.userMode; }
+    void releaseAll();
+
+    // Input (mouse, keys, focus, groups, hover).
+    void onMouseDown(int button, int shift, int x, int y);
+    void onMouseUp(int button, int shift, int x, int y);
+    void onMouseMove(int button, int shift, int x, int y);
+    void onClick();
+    void onDoubleClick(int button);
+    void onKeyDown(int keyCode, int shift);
+    void onKeyUp(int keyCode, int shift);
+    void onFocus();
+    void OptionToggle(int action, int* anyOn = nullptr);
+    void TimerCheckMouse();
+    HWND windowUnderCursor() const;
+    HWND container() const { return static_cast<HWND>(ambient_.container); }
+    void stopHover();
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT handle(UINT message, WPARAM w, LPARAM l);
+
+    State s_;
+    controls::Ambient ambient_;
+    controls::PropertyChangeSink* sink_;
+    HWND window_ = nullptr;
+    int width_ = 0, height_ = 0;
+    controls::FontDesc font_;
+    HFONT captionFont_ = nullptr;
+    uint32_t foreColor_ = 0x80000012;
+    long mousePointer_ = 0;
+    std::wstring mouseIcon_;
+    wchar_t accessKey_ = 0;
+    bool isDefault_ = false;
+    bool isCancel_ = false;
+    bool inGroup_ = false;
+    HRGN windowRegion_ = nullptr;
+    std::unique_ptr<controls::Ticker> hoverTicker_;
+};
+
+// The renderer of a style (0..7).
+StyleRenderer RendererFor(long style);
+
+} // namespace imagebutton
