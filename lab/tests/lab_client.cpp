@@ -129,6 +129,14 @@ unsigned long ProcessIdFromLog(const std::string& log)
     return at == std::string::npos ? 0 : std::strtoul(log.c_str() + at + 9, nullptr, 10);
 }
 
+std::string Narrow(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+    return out;
+}
+
 bool SetStopEvent(unsigned long processId)
 {
     const std::wstring name = L"TorvaneLab.Stop." + std::to_wstring(processId);

@@ -38,6 +38,9 @@ std::vector<std::string> UdpExchange(int port, const std::string& datagram, unsi
 // The process id a lab program logs with its "listening" line ("(process N)"); 0 when absent.
 unsigned long ProcessIdFromLog(const std::string& log);
 
+// UTF-8 of a wide text.
+std::string Narrow(const std::wstring& text);
+
 // Sets the named event "TorvaneLab.Stop.<pid>" that tells a lab program to stop.
 bool SetStopEvent(unsigned long processId);
 

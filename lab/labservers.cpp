@@ -1,0 +1,180 @@
+// labservers: fake game servers on consecutive UDP ports of 127.0.0.1 (see lab/README.md).
+#include "lab/labhost.h"
+#include "lab/options.h"
+#include "lab/reply.h"
+#include "lab/scenario.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+
+using namespace lab;
+
+constexpr unsigned kPollMs = 100;
+constexpr int kMaxServers = 1000; // FD_SETSIZE of this program is 1024
+
+struct Endpoint {
+    SOCKET socket = INVALID_SOCKET;
+    int port = 0;
+    LabServer server;
+};
+
+struct PendingReply {
+    unsigned long long due = 0;
+    std::size_t endpoint = 0;
+    sockaddr_in to{};
+    std::string bytes;
+};
+
+std::string PeerText(const sockaddr_in& peer)
+{
+    char address[INET_ADDRSTRLEN] = "?";
+    inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+    return std::string(address) + ":" + std::to_string(ntohs(peer.sin_port));
+}
+
+void Send(const Endpoint& endpoint, const sockaddr_in& to, const std::string& bytes, LabLog& log)
+{
+    const int sent = sendto(endpoint.socket, bytes.data(), static_cast<int>(bytes.size()), 0,
+                            reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    if (sent == static_cast<int>(bytes.size()))
+        log.line("port " + std::to_string(endpoint.port) + ": answered " + PeerText(to) + " with " +
+                 std::to_string(bytes.size()) + " bytes");
+    else
+        log.line("port " + std::to_string(endpoint.port) + ": send to " + PeerText(to) + " failed (" +
+                 std::to_string(WSAGetLastError()) + ")");
+}
+
+void Receive(std::vector<Endpoint>& endpoints, std::size_t index, std::deque<PendingReply>& pending, LabLog& log)
+{
+    Endpoint& endpoint = endpoints[index];
+    static char buffer[65536];
+    sockaddr_in from{};
+    int length = sizeof from;
+    const int got = recvfrom(endpoint.socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+    if (got < 0)
+        return; // a reset reported for an earlier reply: nothing to answer
+    const std::string datagram(buffer, static_cast<std::size_t>(got));
+    const std::string prefix = "port " + std::to_string(endpoint.port) + ": ";
+    log.line(prefix + "from " + PeerText(from) + ": " + EscapeBytes(datagram));
+    if (!IsStatusQuery(datagram)) {
+        log.line(prefix + "not a status query; ignored");
+        return;
+    }
+    const LabServer& server = endpoint.server;
+    if (server.mode == ServerMode::Silent) {
+        log.line(prefix + "silent; no answer");
+        return;
+    }
+    if (server.mode == ServerMode::Delayed) {
+        pending.push_back({GetTickCount64() + static_cast<unsigned long long>(server.delayMs), index, from, ReplyFor(server)});
+        log.line(prefix + "answer in " + std::to_string(server.delayMs) + " ms");
+        return;
+    }
+    Send(endpoint, from, ReplyFor(server), log);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    Options options =
+        ParseOptions(Arguments(argc, argv), {L"scenario", L"first-port", L"count", L"list-out", L"log", L"seconds"});
+    LabLog log(options.text(L"log"));
+    const int firstPort = options.number(L"first-port", 2302, 1, 65535);
+    const int seconds = options.number(L"seconds", 600, 1, 86400);
+    if (!options.error.empty())
+        return Fail(log, L"labservers: " + options.error, 2);
+
+    std::vector<LabServer> servers;
+    if (options.has(L"scenario")) {
+        std::string text;
+        if (!ReadWholeFile(options.text(L"scenario"), text))
+            return Fail(log, L"labservers: cannot read " + options.text(L"scenario"), 2);
+        ScenarioResult scenario = ParseScenario(text);
+        for (const std::string& error : scenario.errors)
+            log.line("scenario " + error);
+        if (!scenario.ok())
+            return Fail(log, L"labservers: the scenario has errors", 2);
+        servers = std::move(scenario.servers);
+    } else {
+        servers = DefaultScenario();
+    }
+    if (servers.empty())
+        return Fail(log, L"labservers: the scenario has no server", 2);
+    const int count = options.number(L"count", static_cast<int>(servers.size()), 1, kMaxServers);
+    if (!options.error.empty())
+        return Fail(log, L"labservers: " + options.error, 2);
+    if (firstPort + count - 1 > 65535)
+        return Fail(log, L"labservers: the ports run past 65535", 2);
+
+    StopSignal stop(seconds);
+    WSADATA wsa;
+    if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0)
+        return Fail(log, L"labservers: no Winsock", 3);
+
+    // More servers than the scenario holds repeat it from the start.
+    std::vector<Endpoint> endpoints(static_cast<std::size_t>(count));
+    std::string listOut;
+    for (int i = 0; i < count; ++i) {
+        Endpoint& endpoint = endpoints[static_cast<std::size_t>(i)];
+        endpoint.port = firstPort + i;
+        endpoint.server = servers[static_cast<std::size_t>(i) % servers.size()];
+        endpoint.socket = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        const BOOL exclusive = TRUE;
+        setsockopt(endpoint.socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
+                   sizeof exclusive);
+        const int bufferSize = 1 << 18; // room for an oversized reply
+        setsockopt(endpoint.socket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&bufferSize), sizeof bufferSize);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<u_short>(endpoint.port));
+        if (endpoint.socket == INVALID_SOCKET ||
+            bind(endpoint.socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            return Fail(log, L"labservers: cannot bind 127.0.0.1:" + std::to_wstring(endpoint.port), 3);
+        listOut += "127.0.0.1:" + std::to_string(endpoint.port) + "\r\n";
+    }
+    if (options.has(L"list-out") && !WriteWholeFile(options.text(L"list-out"), listOut))
+        return Fail(log, L"labservers: cannot write " + options.text(L"list-out"), 2);
+    log.line("listening on 127.0.0.1:" + std::to_string(firstPort) + "-" + std::to_string(firstPort + count - 1) +
+             " with " + std::to_string(count) + " servers (process " + std::to_string(GetCurrentProcessId()) + ")");
+
+    std::deque<PendingReply> pending; // replies of delayed servers, not yet sent
+    while (!stop.stopped()) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        for (const Endpoint& endpoint : endpoints)
+            FD_SET(endpoint.socket, &readable);
+        unsigned long long wait = kPollMs;
+        const unsigned long long now = GetTickCount64();
+        for (const PendingReply& reply : pending)
+            wait = std::min(wait, reply.due > now ? reply.due - now : 0);
+        timeval timeout{0, static_cast<long>(wait) * 1000};
+        if (select(0, &readable, nullptr, nullptr, &timeout) > 0) {
+            for (std::size_t i = 0; i < endpoints.size(); ++i) {
+                if (FD_ISSET(endpoints[i].socket, &readable))
+                    Receive(endpoints, i, pending, log);
+            }
+        }
+        const unsigned long long later = GetTickCount64();
+        for (auto it = pending.begin(); it != pending.end();) {
+            if (it->due <= later) {
+                Send(endpoints[it->endpoint], it->to, it->bytes, log);
+                it = pending.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    log.line("stopped");
+    for (const Endpoint& endpoint : endpoints)
+        closesocket(endpoint.socket);
+    WSACleanup();
+    return 0;
+}
