@@ -405,7 +405,7 @@ std::vector<LabServer> DefaultScenario()
                                                       ServerMode::Oversized, ServerMode::Hostile};
             server.mode = specials[(index / 12) % std::size(specials)];
             if (server.mode == ServerMode::Delayed)
-                server.delayMs = 1500 + 500 * (index % 3);
+                server.delayMs = 1500 + 500 * ((index / 12) % 3);
             if (server.mode == ServerMode::Hostile) {
                 server.name = "<b>numplayers</b> \"|\" password";
                 server.players = HostilePlayers();
