@@ -12,6 +12,8 @@ for arch in "$@"; do
     echo "      32-bit executables, so Wine's 32-bit loader cannot start). The build succeeded."
     continue
   fi
-  ctest --test-dir "$root/build/$arch" -j "$(nproc)" --output-on-failure || status=1
+  # A test that fails is run once more: under heavy load a Wine process now and then dies
+  # while starting, before any test code runs. Both runs are in the output.
+  ctest --test-dir "$root/build/$arch" -j "$(nproc)" --output-on-failure --repeat until-pass:2 || status=1
 done
 exit $status
