@@ -52,5 +52,6 @@ if [ -x "$app/labclick.exe" ]; then
 else
   sleep 5
 fi
-import -window root "$shot"
+window=$(xdotool search --name '^Torvane X' 2>/dev/null | head -1 || true)
+import -window "${window:-root}" "$shot"
 echo "Screenshot: $shot"
