@@ -1,0 +1,360 @@
+#include "core/listfiles.h"
+
+#include <windows.h>
+
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "core/apperror.h"
+
+namespace core {
+
+namespace {
+
+std::function<void(const std::wstring&)> g_beforeReplace;
+
+std::wstring FromCodePage(const std::string& bytes)
+{
+    if (bytes.empty())
+        return {};
+    const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
+    return text;
+}
+
+std::string ToCodePage(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+AppError FileAccessError() { return AppError(kErrFileAccess, L"Path/file access error"); }
+
+// Writes a complete temporary file beside `path` and moves it over `path` in one step.
+void WriteAndReplace(const std::wstring& path, const std::string& bytes)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"." : path.substr(0, slash);
+    wchar_t temp[MAX_PATH + 1] = {};
+    if (GetTempFileNameW(folder.c_str(), L"tvx", 0, temp) == 0)
+        throw FileAccessError();
+    try {
+        HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            throw FileAccessError();
+        DWORD written = 0;
+        const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                        written == bytes.size() && FlushFileBuffers(file);
+        CloseHandle(file);
+        if (!ok)
+            throw FileAccessError();
+        if (g_beforeReplace)
+            g_beforeReplace(path);
+        if (!MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            throw FileAccessError();
+    } catch (...) {
+        DeleteFileW(temp);
+        throw;
+    }
+}
+
+// One save at a time per file; a save asked for meanwhile runs right after.
+struct SaveSlot {
+    bool busy = false;
+    std::optional<std::string> waiting;
+};
+std::mutex g_slotsLock;
+std::map<std::wstring, SaveSlot> g_slots;
+
+std::wstring SlotKey(const std::wstring& path)
+{
+    wchar_t full[32768];
+    const DWORD length = GetFullPathNameW(path.c_str(), 32768, full, nullptr);
+    std::wstring key = length > 0 && length < 32768 ? std::wstring(full, length) : path;
+    CharLowerBuffW(key.data(), static_cast<DWORD>(key.size()));
+    return key;
+}
+
+void ReplaceFileBytes(const std::wstring& path, std::string bytes)
+{
+    const std::wstring key = SlotKey(path);
+    {
+        std::lock_guard<std::mutex> hold(g_slotsLock);
+        SaveSlot& slot = g_slots[key];
+        if (slot.busy) {
+            slot.waiting = std::move(bytes);
+            return;
+        }
+        slot.busy = true;
+    }
+    std::optional<AppError> failure;
+    for (;;) {
+        try {
+            WriteAndReplace(path, bytes);
+            failure.reset();
+        } catch (const AppError& error) {
+            failure = error;
+        } catch (...) {
+            failure = FileAccessError();
+        }
+        std::lock_guard<std::mutex> hold(g_slotsLock);
+        SaveSlot& slot = g_slots[key];
+        if (!slot.waiting) {
+            slot.busy = false;
+            break;
+        }
+        bytes = std::move(*slot.waiting);
+        slot.waiting.reset();
+    }
+    if (failure)
+        throw *failure;
+}
+
+std::wstring Host(const std::wstring& address, const std::wstring& port) { return address + L":" + port; }
+
+FavoriteEntry FromEditor(const FaveEditorFields& editor)
+{
+    return {editor.txtServerName, Host(editor.txtIP2, editor.txtPort2), editor.cmbGameType, editor.txtPass};
+}
+
+template <typename Change>
+void ChangeFile(const std::wstring& path, Change change)
+{
+    IniDocument doc = LoadIniFile(path);
+    change(doc);
+    SaveIniFile(path, doc);
+}
+
+constexpr UINT_PTR kBurstTimer = 1;
+constexpr wchar_t kServersWindowClass[] = L"TorvaneServersIniWindow";
+
+LRESULT CALLBACK ServersWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER && wParam == kBurstTimer) {
+        if (auto* owner = reinterpret_cast<ServersIni*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+            owner->OnTimer();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+std::wstring AppFolder()
+{
+    std::wstring path(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    path.resize(length);
+    const size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? L"." : path.substr(0, slash);
+}
+
+IniDocument LoadIniFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::string bytes;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(file);
+    return IniDocument(FromCodePage(bytes));
+}
+
+void SaveIniFile(const std::wstring& path, const IniDocument& doc) { ReplaceFileBytes(path, ToCodePage(doc.Text())); }
+
+std::wstring ReadIni(const std::wstring& path, std::wstring_view section, std::wstring_view key)
+{
+    return LoadIniFile(path).Read(section, key);
+}
+
+void WriteIni(const std::wstring& path, std::wstring_view section, std::wstring_view key, std::wstring_view value)
+{
+    try {
+        ChangeFile(path, [&](IniDocument& doc) { doc.Write(section, key, value); });
+    } catch (const AppError&) {
+        // a failed write goes unnoticed, as with the profile functions
+    }
+}
+
+bool PathExists(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool AppFileExists(std::wstring_view name) { return PathExists(AppFolder() + std::wstring(name)); }
+
+void CreateFavoritesIni(const std::wstring& path) { SaveIniFile(path, NewFavoritesIni()); }
+void CreateBuddiesIni(const std::wstring& path) { SaveIniFile(path, NewBuddiesIni()); }
+void CreateMirrorsIni(const std::wstring& path, bool mirrorListEmpty) { SaveIniFile(path, NewMirrorsIni(mirrorListEmpty)); }
+void CreateSettingsIni(const std::wstring& path) { SaveIniFile(path, NewSettingsIni()); }
+
+void AddFaveToIni(const std::wstring& path, int, const std::wstring& title, const std::wstring& password,
+                  const std::wstring& host, const std::wstring& gameType)
+{
+    ChangeFile(path, [&](IniDocument& doc) { AppendFavorite(doc, {title, host, gameType, password}); });
+}
+
+void AddFaveFromQuickConnect(const std::wstring& path, const std::wstring& txtIP, const std::wstring& txtPort)
+{
+    const std::wstring host = Host(txtIP, txtPort);
+    ChangeFile(path, [&](IniDocument& doc) { AppendFavorite(doc, {host, host, kUndefinedGameType, L""}); });
+}
+
+void AddFaveFromEditor(const std::wstring& path, const FaveEditorFields& editor)
+{
+    ChangeFile(path, [&](IniDocument& doc) { AppendFavorite(doc, FromEditor(editor)); });
+}
+
+void AddBuddyToIni(const std::wstring& path, int, const std::wstring& name, const std::wstring& lastServer)
+{
+    ChangeFile(path, [&](IniDocument& doc) { AppendBuddy(doc, {name, lastServer}); });
+}
+
+void AddMirrorToIni(const std::wstring& path, const std::wstring& url)
+{
+    ChangeFile(path, [&](IniDocument& doc) { AppendMirror(doc, url); });
+}
+
+void AddBuddy(const std::wstring& name, const std::wstring& lastServer, const ShowPopupFn& showPopup)
+{
+    try {
+        AddBuddyToIni(AppFolder() + kBuddiesFile, 0, name, lastServer);
+    } catch (const AppError& error) {
+        if (showPopup)
+            showPopup(L"Problem Adding Buddy: Error " + std::to_wstring(error.number()) + L" - Description: " +
+                          error.description() + L".",
+                      L"");
+    }
+}
+
+void UpdateFaveFromEditor(const std::wstring& path, const FaveEditorFields& editor)
+{
+    ChangeFile(path, [&](IniDocument& doc) { UpdateFavorite(doc, editor.txtID, FromEditor(editor)); });
+}
+
+void saveFaves(const std::wstring& path, const std::vector<FavoriteEntry>& rows)
+{
+    SaveIniFile(path, FavoritesIniFor(rows));
+}
+
+void saveBuddies(const std::wstring& path, const std::vector<BuddyEntry>& rows)
+{
+    SaveIniFile(path, BuddiesIniFor(rows));
+}
+
+void saveMirrors(const std::wstring& path, const std::vector<std::wstring>& rows)
+{
+    SaveIniFile(path, MirrorsIniFor(rows, LoadIniFile(path)));
+}
+
+std::vector<FavoriteEntry> LoadFavorites(const std::wstring& path) { return FavoritesFrom(LoadIniFile(path)); }
+
+std::vector<BuddyEntry> LoadBuddies(const std::wstring& path, int buddiesListCount)
+{
+    if (buddiesListCount > 0)
+        return {};
+    return BuddiesFrom(LoadIniFile(path));
+}
+
+std::vector<std::wstring> LoadMirrors(const std::wstring& path) { return MirrorsFrom(LoadIniFile(path)); }
+
+bool IsAlreadyFavorite(const std::vector<FavoriteEntry>& rows, std::wstring_view host, const ShowPopupFn& showPopup)
+{
+    const int row = FindFavoriteHost(rows, host);
+    if (row == 0)
+        return false;
+    if (showPopup)
+        showPopup(AlreadyFavoriteMessage(row), L"");
+    return true;
+}
+
+std::wstring DateTimeText()
+{
+    wchar_t date[128] = {}, time[128] = {};
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 128);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, time, 128);
+    return std::wstring(date) + L"-" + time;
+}
+
+ServersIni::ServersIni(std::wstring path) : path_(std::move(path))
+{
+    static const ATOM atom = [] {
+        WNDCLASSEXW windowClass{sizeof windowClass};
+        windowClass.lpfnWndProc = ServersWindowProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = kServersWindowClass;
+        return RegisterClassExW(&windowClass);
+    }();
+    (void)atom;
+    HWND window = CreateWindowExW(0, kServersWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    window_ = window;
+}
+
+ServersIni::~ServersIni()
+{
+    try {
+        Flush();
+    } catch (const AppError&) {
+    }
+    DestroyWindow(static_cast<HWND>(window_));
+}
+
+void ServersIni::WriteServerToIni(int row, const std::wstring& name, const std::wstring& ip, const std::wstring& port,
+                                  const std::wstring& mapname, const std::wstring& players, const std::wstring& gametype,
+                                  const std::wstring& password)
+{
+    if (!loaded_) {
+        doc_ = LoadIniFile(path_); // records of an earlier, longer list stay
+        loaded_ = true;
+    }
+    WriteServerRecord(doc_, row, {name, ip, port, mapname, players, gametype, password},
+                      DateTimeText());
+    if (!dirty_)
+        dirtySince_ = GetTickCount64();
+    dirty_ = true;
+    // A long unbroken stream of replies still reaches the file now and then.
+    if (GetTickCount64() - dirtySince_ >= kLongestDelayMilliseconds) {
+        OnTimer();
+        return;
+    }
+    // Every record restarts the quiet time; the file is written when replies pause.
+    SetTimer(static_cast<HWND>(window_), kBurstTimer, kBurstMilliseconds, nullptr);
+}
+
+void ServersIni::OnTimer()
+{
+    KillTimer(static_cast<HWND>(window_), kBurstTimer);
+    try {
+        Flush();
+    } catch (const AppError&) {
+        // kept in memory; the next burst or Flush tries again
+    }
+}
+
+void ServersIni::Flush()
+{
+    if (!dirty_)
+        return;
+    KillTimer(static_cast<HWND>(window_), kBurstTimer);
+    SaveIniFile(path_, doc_);
+    dirty_ = false;
+}
+
+} // namespace core
+
+namespace core::listfiles_testing {
+void SetBeforeReplaceHook(std::function<void(const std::wstring& path)> hook) { g_beforeReplace = std::move(hook); }
+} // namespace core::listfiles_testing

@@ -1,0 +1,126 @@
+// The five list files beside the program: reading and writing keys, the creators,
+// appenders, savers and loaders over plain rows. Every write replaces the file in one step
+// (a complete temporary file moved over the old one), so a failure or a crash leaves the
+// old file whole; saves of one file run one at a time, a save asked for during another
+// running after it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/listformat.h"
+
+namespace core {
+
+// The program's folder, without a trailing backslash.
+std::wstring AppFolder();
+
+// A missing file reads as an empty document.
+IniDocument LoadIniFile(const std::wstring& path);
+// Replaces the file with the document's text in the system's 8-bit code page. Throws
+// AppError 75 when it cannot.
+void SaveIniFile(const std::wstring& path, const IniDocument& doc);
+
+std::wstring ReadIni(const std::wstring& path, std::wstring_view section, std::wstring_view key);
+// Never reports failure.
+void WriteIni(const std::wstring& path, std::wstring_view section, std::wstring_view key, std::wstring_view value);
+
+// `name` begins with "\" ("\favorites.ini"): a normal file of that name in the program's folder.
+bool AppFileExists(std::wstring_view name);
+// A normal file at a full path.
+bool PathExists(const std::wstring& path);
+
+void CreateFavoritesIni(const std::wstring& path);
+void CreateBuddiesIni(const std::wstring& path);
+void CreateMirrorsIni(const std::wstring& path, bool mirrorListEmpty);
+void CreateSettingsIni(const std::wstring& path);
+
+// The favourites editor's boxes.
+struct FaveEditorFields {
+    std::wstring txtID; // row number of the favourite being edited
+    std::wstring txtServerName;
+    std::wstring txtIP2;
+    std::wstring txtPort2;
+    std::wstring cmbGameType;
+    std::wstring txtPass;
+};
+
+// Appenders: the entry goes to section count+1 and the count goes up. AppError 13 when
+// the count is no number (a missing file), passed to the caller.
+void AddFaveToIni(const std::wstring& path, int rowIndex, const std::wstring& title, const std::wstring& password,
+                  const std::wstring& host, const std::wstring& gameType);
+void AddFaveFromQuickConnect(const std::wstring& path, const std::wstring& txtIP, const std::wstring& txtPort);
+void AddFaveFromEditor(const std::wstring& path, const FaveEditorFields& editor);
+void AddBuddyToIni(const std::wstring& path, int rowIndex, const std::wstring& name, const std::wstring& lastServer);
+void AddMirrorToIni(const std::wstring& path, const std::wstring& url);
+
+// The balloon of Part-0.6 style calls: message, title.
+using ShowPopupFn = std::function<void(const std::wstring& message, const std::wstring& title)>;
+
+// Appends to buddies.ini in the program's folder; a failure shows the balloon instead.
+void AddBuddy(const std::wstring& name, const std::wstring& lastServer, const ShowPopupFn& showPopup);
+
+// Rewrites the favourite of section editor.txtID; the count stays.
+void UpdateFaveFromEditor(const std::wstring& path, const FaveEditorFields& editor);
+
+// Savers: the whole file from the rows, whether or not the file exists.
+void saveFaves(const std::wstring& path, const std::vector<FavoriteEntry>& rows);
+void saveBuddies(const std::wstring& path, const std::vector<BuddyEntry>& rows);
+// The mirror list's texts in order; "mirrorurl" stays with its mirror.
+void saveMirrors(const std::wstring& path, const std::vector<std::wstring>& rows);
+
+// Loaders: the rows for the list controls.
+std::vector<FavoriteEntry> LoadFavorites(const std::wstring& path);
+// Nothing when the buddies list already has rows.
+std::vector<BuddyEntry> LoadBuddies(const std::wstring& path, int buddiesListCount);
+std::vector<std::wstring> LoadMirrors(const std::wstring& path);
+
+// True (after the duplicate balloon) when a favourite has exactly this host.
+bool IsAlreadyFavorite(const std::vector<FavoriteEntry>& rows, std::wstring_view host, const ShowPopupFn& showPopup);
+
+// servers.ini, written once per reply of a refresh. The records are kept in memory and the
+// file is written after a burst of replies (a short quiet time) and by Flush, instead of
+// rewriting the whole file for every key.
+class ServersIni {
+public:
+    explicit ServersIni(std::wstring path);
+    ~ServersIni();
+    ServersIni(const ServersIni&) = delete;
+    ServersIni& operator=(const ServersIni&) = delete;
+
+    void WriteServerToIni(int row, const std::wstring& name, const std::wstring& ip, const std::wstring& port,
+                          const std::wstring& mapname, const std::wstring& players, const std::wstring& gametype,
+                          const std::wstring& password);
+    // Writes the file now when records are waiting (the end of a refresh, shutdown).
+    void Flush();
+    bool dirty() const { return dirty_; }
+
+    // Quiet time after the last record before the file is written.
+    static constexpr unsigned kBurstMilliseconds = 250;
+    // Longest time records wait in memory while replies keep coming.
+    static constexpr unsigned kLongestDelayMilliseconds = 5000;
+
+    // The timer's entry (internal).
+    void OnTimer();
+
+private:
+    std::wstring path_;
+    IniDocument doc_;
+    bool loaded_ = false;
+    bool dirty_ = false;
+    unsigned long long dirtySince_ = 0;
+    void* window_ = nullptr;
+};
+
+// The current date, "-", the current time, in the user's regional formats.
+std::wstring DateTimeText();
+
+namespace listfiles_testing {
+// Runs after the temporary file is complete and before it replaces `path`; a throw makes
+// the save fail there.
+void SetBeforeReplaceHook(std::function<void(const std::wstring& path)> hook);
+} // namespace listfiles_testing
+
+} // namespace core

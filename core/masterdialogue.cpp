@@ -1,0 +1,86 @@
+#include "core/masterdialogue.h"
+
+#include <windows.h>
+
+#include "core/apperror.h"
+#include "core/msgwait.h"
+
+namespace core {
+
+namespace {
+std::string HostBytes(const std::wstring& host)
+{
+    const int size = WideCharToMultiByte(CP_ACP, 0, host.data(), static_cast<int>(host.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, host.data(), static_cast<int>(host.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+} // namespace
+
+MasterDialogue::MasterDialogue()
+{
+    wait = MsgWait;
+    ws1.onDataArrival = [this](long bytesTotal) { ws1_DataArrival(bytesTotal); };
+}
+
+MasterDialogue::~MasterDialogue() { *alive_ = false; }
+
+void MasterDialogue::ReconnectMaster()
+{
+    ws1.Close();
+    decoder_.Reset();
+    pending_.clear();
+    finished_ = false;
+    const MasterServerAddress master = masterAddress();
+    ws1.SetRemoteHost(HostBytes(master.host));
+    ws1.SetRemotePort(master.port);
+    ws1.Connect();
+}
+
+void MasterDialogue::QueryServer(const std::string& host, long port)
+{
+    ws2.SetRemoteHost(host);
+    ws2.SetRemotePort(port);
+    ws2.SendData(kStatusRequest);
+}
+
+void MasterDialogue::ws1_DataArrival(long)
+{
+    std::string arrival;
+    try {
+        arrival = ws1.GetData();
+    } catch (const AppError&) {
+        return;
+    }
+    const MasterListDecoder::Result result = decoder_.Feed(arrival);
+    if (result.challenge) {
+        try {
+            ws1.SendData(result.request);
+        } catch (const AppError&) {
+        }
+        return;
+    }
+    pending_.insert(pending_.end(), result.servers.begin(), result.servers.end());
+    finished_ = result.finished;
+    // A run already going (this is an arrival inside its wait) sends these in turn.
+    if (querying_)
+        return;
+    querying_ = true;
+    const std::shared_ptr<bool> alive = alive_;
+    while (!pending_.empty()) {
+        const ServerEntry server = pending_.front();
+        pending_.pop_front();
+        try {
+            QueryServer(server.AddressText(), server.port);
+        } catch (const AppError&) {
+            // an unusable entry is skipped; the wait and the next one follow
+        }
+        if (!wait(10) || !*alive)
+            return;
+    }
+    querying_ = false;
+    if (finished_ && onListQueried)
+        onListQueried();
+}
+
+} // namespace core

@@ -1,0 +1,56 @@
+// The list refresh's talk with the master server: ws1 (TCP) fetches the list, ws2 (UDP)
+// sends "\status" to every listed server. The main window owns one of these, calls
+// ReconnectMaster for its refresh command and handles ws2's replies itself.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/masterlist.h"
+#include "core/settings.h"
+#include "platform/winsock/winsock.h"
+
+namespace core {
+
+class MasterDialogue {
+public:
+    MasterDialogue();
+    ~MasterDialogue();
+    MasterDialogue(const MasterDialogue&) = delete;
+    MasterDialogue& operator=(const MasterDialogue&) = delete;
+
+    winsock::Socket ws1{winsock::Protocol::Tcp};
+    winsock::Socket ws2{winsock::Protocol::Udp}; // broadcast stays off
+
+    // The refresh command's part: closes ws1, forgets what the last connection left
+    // unfinished and connects to the master of the "MasterServer" setting. Socket
+    // failures raise core::AppError to the caller.
+    void ReconnectMaster();
+
+    // ws1's data event: the challenge is answered with the list request; list data is
+    // decoded and every listed server is queried in list order, 10 ms apart. Arrivals
+    // that come during those waits add their servers to the same run.
+    void ws1_DataArrival(long bytesTotal);
+
+    // Sends "\status" to host:port over ws2; socket failures reach the caller.
+    void QueryServer(const std::string& host, long port);
+
+    // Where the master is; the setting by default.
+    std::function<MasterServerAddress()> masterAddress = MasterServerSetting;
+    // The pacing wait; the program's message-pumping wait by default. False ends the run
+    // (the program is closing).
+    std::function<bool(int milliseconds)> wait;
+    // Told when the list's terminator has arrived and every server of it was queried.
+    std::function<void()> onListQueried;
+
+private:
+    MasterListDecoder decoder_;
+    std::deque<ServerEntry> pending_;
+    bool querying_ = false;
+    bool finished_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace core

@@ -1,0 +1,193 @@
+#include "core/listfiles.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "core/apperror.h"
+#include "testsupport/test_support.h"
+
+namespace {
+
+using testsupport::ReadFileBytes;
+
+class ListFilesOnDisk : public testing::Test {
+protected:
+    void TearDown() override { core::listfiles_testing::SetBeforeReplaceHook(nullptr); }
+    std::wstring path(const wchar_t* name) const { return scratch_.file(name); }
+    // Files in the scratch folder other than `keep`.
+    int OtherFiles(const std::wstring& keep) const
+    {
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((scratch_.path() + L"*").c_str(), &found);
+        int count = 0;
+        if (search == INVALID_HANDLE_VALUE)
+            return 0;
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L".." && scratch_.file(name) != keep)
+                ++count;
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+        return count;
+    }
+    testsupport::ScratchFolder scratch_;
+};
+
+const char kTwoFavourites[] = "[TORVANE FAVORITES]\r\n[FAVECOUNT]\r\nFavorites=2\r\n"
+                              "[1]\r\nname=Home\r\nhostname=127.0.0.1:2302\r\ngametype=CTF\r\npassword=\r\n"
+                              "[2]\r\nname=Lan\r\nhostname=192.168.0.9:2305\r\ngametype=Slayer\r\npassword=secret\r\n";
+
+TEST_F(ListFilesOnDisk, CreatorAndAppendersWriteTheGoldenFiles)
+{
+    const std::wstring faves = path(L"favorites.ini");
+    core::CreateFavoritesIni(faves);
+    EXPECT_EQ(ReadFileBytes(faves), "[TORVANE FAVORITES]\r\n[FAVECOUNT]\r\nFavorites=0\r\n");
+    core::AddFaveToIni(faves, 1, L"Home", L"", L"127.0.0.1:2302", L"CTF");
+    core::AddFaveToIni(faves, 2, L"Lan", L"secret", L"192.168.0.9:2305", L"Slayer");
+    EXPECT_EQ(ReadFileBytes(faves), kTwoFavourites);
+
+    core::saveFaves(faves, core::LoadFavorites(faves));
+    EXPECT_EQ(ReadFileBytes(faves), kTwoFavourites) << "a save of what was loaded changes no byte";
+
+    core::AddFaveFromQuickConnect(faves, L"10.0.0.3", L"2302");
+    core::AddFaveFromEditor(faves, {L"", L"Edited", L"10.0.0.4", L"2303", L"King", L" pw "});
+    core::UpdateFaveFromEditor(faves, {L"1", L"Home2", L"127.0.0.1", L"2304", L"Oddball", L""});
+    EXPECT_EQ(core::LoadFavorites(faves),
+              (std::vector<core::FavoriteEntry>{{L"Home2", L"127.0.0.1:2304", L"Oddball", L""},
+                                                {L"Lan", L"192.168.0.9:2305", L"Slayer", L"secret"},
+                                                {L"10.0.0.3:2302", L"10.0.0.3:2302", L"Undefined", L""},
+                                                {L"Edited", L"10.0.0.4:2303", L"King", L" pw "}}));
+
+    const std::wstring buddies = path(L"buddies.ini");
+    core::CreateBuddiesIni(buddies);
+    core::AddBuddyToIni(buddies, 1, L"Chief", L"");
+    EXPECT_EQ(ReadFileBytes(buddies), "[TORVANE MOFOS]\r\n[MOFOCOUNT]\r\nBuddies=1\r\n[1]\r\nbuddyname=Chief\r\nlastserver=\r\n");
+    EXPECT_EQ(core::LoadBuddies(buddies, 0), (std::vector<core::BuddyEntry>{{L"Chief", L""}}));
+    EXPECT_TRUE(core::LoadBuddies(buddies, 1).empty()) << "a list with rows is left alone";
+
+    const std::wstring settings = path(L"settings.ini");
+    core::CreateSettingsIni(settings);
+    EXPECT_EQ(ReadFileBytes(settings), "[SETTINGS]\r\n[FAVESPIC]\r\npicture=\r\n");
+    core::WriteIni(settings, L"FAVESPIC", L"picture", L"C:\\pics\\bg.bmp");
+    EXPECT_EQ(core::ReadIni(settings, L"favespic", L"PICTURE"), L"C:\\pics\\bg.bmp");
+    EXPECT_EQ(core::ReadIni(path(L"missing.ini"), L"a", L"b"), L"");
+    EXPECT_TRUE(core::PathExists(settings));
+    EXPECT_FALSE(core::PathExists(path(L"missing.ini")));
+    EXPECT_FALSE(core::PathExists(scratch_.path())) << "a folder is no file";
+}
+
+TEST_F(ListFilesOnDisk, AppendingToAMissingFileFailsBeforeWriting)
+{
+    try {
+        core::AddBuddyToIni(path(L"buddies.ini"), 1, L"x", L"");
+        FAIL();
+    } catch (const core::AppError& error) {
+        EXPECT_EQ(error.number(), 13);
+    }
+    EXPECT_FALSE(core::PathExists(path(L"buddies.ini")));
+}
+
+TEST_F(ListFilesOnDisk, PasswordsWithBlanksAndNamesWithLineBreaksSurvive)
+{
+    const std::wstring faves = path(L"favorites.ini");
+    core::CreateFavoritesIni(faves);
+    core::AddFaveToIni(faves, 1, L"Evil\r\n[FAVECOUNT]\r\nFavorites=9\r\n[2]", L" pw ", L"127.0.0.1:2302", L"CTF");
+    const auto rows = core::LoadFavorites(faves);
+    ASSERT_EQ(rows.size(), 1u) << ReadFileBytes(faves);
+    EXPECT_EQ(rows[0].password, L" pw ");
+    EXPECT_EQ(rows[0].title, L"Evil  [FAVECOUNT]  Favorites=9  [2]");
+    EXPECT_EQ(core::ReadIni(faves, L"FAVECOUNT", L"Favorites"), L"1");
+    EXPECT_EQ(ReadFileBytes(faves).find("\r\n[2]"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(faves).find("password=\" pw \"\r\n"), std::string::npos);
+}
+
+TEST_F(ListFilesOnDisk, AFailedSaveLeavesTheOldFileWhole)
+{
+    const std::wstring faves = path(L"favorites.ini");
+    core::CreateFavoritesIni(faves);
+    core::AddFaveToIni(faves, 1, L"Home", L"", L"127.0.0.1:2302", L"CTF");
+    core::AddFaveToIni(faves, 2, L"Lan", L"secret", L"192.168.0.9:2305", L"Slayer");
+    core::listfiles_testing::SetBeforeReplaceHook([](const std::wstring&) { throw core::AppError(75, L"injected"); });
+    EXPECT_THROW(core::saveFaves(faves, {}), core::AppError);
+    EXPECT_EQ(ReadFileBytes(faves), kTwoFavourites);
+    EXPECT_EQ(OtherFiles(faves), 0) << "no temporary file is left behind";
+}
+
+TEST_F(ListFilesOnDisk, ASaveAskedForDuringASaveRunsAfterIt)
+{
+    const std::wstring faves = path(L"favorites.ini");
+    const std::vector<core::FavoriteEntry> first{{L"First", L"127.0.0.1:1", L"CTF", L""}};
+    const std::vector<core::FavoriteEntry> second{{L"Second", L"127.0.0.1:2", L"CTF", L""}};
+    std::vector<std::string> replaced; // what the file held each time a replace was about to happen
+    bool nested = false;
+    core::listfiles_testing::SetBeforeReplaceHook([&](const std::wstring& target) {
+        replaced.push_back(ReadFileBytes(target));
+        if (!nested) {
+            nested = true;
+            core::saveFaves(faves, second); // e.g. a handler running inside the first save
+            EXPECT_EQ(ReadFileBytes(faves), "") << "the second save must wait for the first";
+        }
+    });
+    core::saveFaves(faves, first); // the file is missing: written whole
+    EXPECT_EQ(replaced.size(), 2u);
+    EXPECT_EQ(core::LoadFavorites(faves), second);
+    EXPECT_EQ(OtherFiles(faves), 0);
+}
+
+TEST_F(ListFilesOnDisk, SavingMirrorsKeepsTheSiteUrlWithItsMirror)
+{
+    const std::wstring mirrors = path(L"mirrors.ini");
+    core::CreateMirrorsIni(mirrors, true);
+    core::AddMirrorToIni(mirrors, L"http://127.0.0.1/repository/");
+    std::vector<std::wstring> rows = core::LoadMirrors(mirrors);
+    ASSERT_EQ(rows.size(), 2u);
+    core::saveMirrors(mirrors, {rows[1], rows[0]});
+    EXPECT_EQ(core::LoadMirrors(mirrors), (std::vector<std::wstring>{rows[1], rows[0]}));
+    EXPECT_EQ(core::ReadIni(mirrors, L"2", L"Mirrorurl"), core::kDefaultMirrorSiteUrl);
+    EXPECT_EQ(core::ReadIni(mirrors, L"1", L"Mirrorurl"), L"");
+}
+
+TEST_F(ListFilesOnDisk, PopupsNameTheDuplicateAndTheBuddyFailure)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> shown;
+    const core::ShowPopupFn show = [&](const std::wstring& message, const std::wstring& title) {
+        shown.emplace_back(message, title);
+    };
+    const std::vector<core::FavoriteEntry> rows{{L"a", L"1.1.1.1:1", L"", L"pw"}, {L"b", L"1.1.1.1:2", L"", L"pw"}};
+    EXPECT_FALSE(core::IsAlreadyFavorite(rows, L"1.1.1.1:3", show));
+    EXPECT_TRUE(core::IsAlreadyFavorite(rows, L"1.1.1.1:2", show));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, L"It's in your faves already. Favorite # 2");
+    EXPECT_EQ(shown[0].second, L"");
+}
+
+TEST_F(ListFilesOnDisk, ServerRecordsReachTheFileAfterABurst)
+{
+    const std::wstring servers = path(L"servers.ini");
+    {
+        core::ServersIni ini(servers);
+        for (int row = 1; row <= 3; ++row)
+            ini.WriteServerToIni(row, L"S" + std::to_wstring(row), L"127.0.0.1", L"2302", L"Bloodgulch", L"1/16", L"CTF", L"0");
+        EXPECT_FALSE(core::PathExists(servers)) << "not rewritten per key";
+        ini.OnTimer(); // the burst's quiet time is over
+        EXPECT_FALSE(ini.dirty());
+        EXPECT_EQ(core::ReadIni(servers, L"SERVERCOUNT", L"Servers"), L"3");
+        EXPECT_EQ(core::ReadIni(servers, L"3", L"name"), L"S3");
+        ini.WriteServerToIni(1, L"Again", L"127.0.0.1", L"2303", L"Sidewinder", L"0/16", L"Slayer", L"1");
+    } // shutdown writes what is left
+    EXPECT_EQ(core::ReadIni(servers, L"1", L"name"), L"Again");
+    EXPECT_EQ(core::ReadIni(servers, L"SERVERCOUNT", L"Servers"), L"1");
+    EXPECT_EQ(core::ReadIni(servers, L"3", L"name"), L"S3") << "records of a longer list stay";
+    const std::string bytes = ReadFileBytes(servers);
+    const std::wstring time = core::ReadIni(servers, L"SERVERCOUNT", L"Time");
+    wchar_t date[128] = {};
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 128);
+    EXPECT_EQ(time.substr(0, wcslen(date) + 1), std::wstring(date) + L"-") << "the date, \"-\", the time";
+    EXPECT_EQ(bytes.substr(0, bytes.find("[2]")),
+              "[1]\r\nname=Again\r\nip=127.0.0.1\r\nport=2303\r\nmapname=Sidewinder\r\nplayers=0/16\r\ngametype=Slayer\r\n"
+              "password=1\r\n[SERVERCOUNT]\r\nServers=1\r\nTime=" +
+                  std::string(time.begin(), time.end()) + "\r\n");
+}
+
+} // namespace

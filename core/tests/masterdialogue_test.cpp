@@ -1,0 +1,128 @@
+#include "core/masterdialogue.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "core/gssec.h"
+#include "core/msgwait.h"
+#include "core/registry.h"
+#include "testsupport/test_support.h"
+
+namespace {
+
+constexpr unsigned kWaitMs = 10000;
+
+// Runs window messages until `done` holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds = kWaitMs)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (!done()) {
+        if (GetTickCount64() >= end)
+            return false;
+        core::MsgWait(20);
+    }
+    return true;
+}
+
+class MasterDialogueLab : public testing::Test {
+protected:
+    void StartMaster(const std::vector<std::string>& servers, const std::wstring& options)
+    {
+        port_ = testsupport::FreePort(false);
+        std::string list;
+        for (const std::string& server : servers)
+            list += server + "\r\n";
+        FILE* file = _wfopen(scratch_.file(L"list.txt").c_str(), L"wb");
+        ASSERT_NE(file, nullptr);
+        fwrite(list.data(), 1, list.size(), file);
+        fclose(file);
+        master_ = std::make_unique<testsupport::LabProcess>(
+            L"labmaster.exe", L"--port " + std::to_wstring(port_) + L" --list \"" + scratch_.file(L"list.txt") +
+                                  L"\" --log \"" + log() + L"\" --seconds 60 " + options);
+        ASSERT_TRUE(testsupport::WaitForFileText(log(), "listening on 127.0.0.1:" + std::to_string(port_), kWaitMs))
+            << testsupport::ReadFileBytes(log());
+    }
+    std::wstring log() const { return scratch_.file(L"master.log"); }
+    std::string logText() const { return testsupport::ReadFileBytes(log()); }
+
+    testsupport::ScratchFolder scratch_;
+    std::unique_ptr<testsupport::LabProcess> master_;
+    int port_ = 0;
+};
+
+TEST_F(MasterDialogueLab, OddChunksProbeEveryListedServerOnceInOrderTenMillisecondsApart)
+{
+    // Our own game servers: UDP sockets on 127.0.0.1 that note each datagram.
+    struct Received {
+        size_t server;
+        std::string bytes;
+        long fromPort;
+    };
+    std::vector<Received> received;
+    std::vector<std::unique_ptr<winsock::Socket>> servers;
+    std::vector<std::string> listed;
+    for (size_t i = 0; i < 6; ++i) {
+        auto server = std::make_unique<winsock::Socket>(winsock::Protocol::Udp);
+        server->Bind(0, "127.0.0.1");
+        winsock::Socket* s = server.get();
+        server->onDataArrival = [&received, s, i](long) { received.push_back({i, s->GetData(), s->PeerPort()}); };
+        listed.push_back("127.0.0.1:" + std::to_string(server->LocalPort()));
+        servers.push_back(std::move(server));
+    }
+    // 43 bytes in pieces of 5, 7 and 11: entries and "\final\" are cut across arrivals.
+    StartMaster(listed, L"--challenge ABCDEF --chunks 5,7,11");
+
+    core::MasterDialogue dialogue;
+    dialogue.masterAddress = [this] { return core::MasterServerAddress{L"127.0.0.1", port_}; };
+    dialogue.ws2.Bind(0, "127.0.0.1");
+    std::vector<int> waits;
+    std::vector<size_t> receivedAtWait;
+    dialogue.wait = [&](int milliseconds) {
+        waits.push_back(milliseconds);
+        receivedAtWait.push_back(received.size());
+        return core::MsgWait(milliseconds);
+    };
+    bool queried = false;
+    dialogue.onListQueried = [&] { queried = true; };
+    dialogue.ReconnectMaster();
+
+    ASSERT_TRUE(PumpUntil([&] { return queried && received.size() >= listed.size(); })) << logText();
+    core::MsgWait(200); // anything sent twice would show up now
+    EXPECT_NE(logText().find("request"), std::string::npos);
+    EXPECT_EQ(logText().find("refused"), std::string::npos) << logText();
+    EXPECT_NE(logText().find("6 servers in"), std::string::npos) << logText();
+
+    ASSERT_EQ(received.size(), listed.size());
+    for (size_t i = 0; i < received.size(); ++i) {
+        EXPECT_EQ(received[i].server, i) << "probes go in list order";
+        EXPECT_EQ(received[i].bytes, "\\status");
+        EXPECT_EQ(received[i].fromPort, dialogue.ws2.LocalPort());
+    }
+    EXPECT_EQ(waits, std::vector<int>(listed.size(), 10)) << "one 10 ms wait after each probe";
+}
+
+TEST_F(MasterDialogueLab, TakesTheMasterFromTheSetting)
+{
+    StartMaster({}, L"--challenge QWERTY");
+    const std::wstring saved = core::RegGetString(HKEY_CURRENT_USER, core::kParametersKey, core::setting::MasterServer);
+    core::RegSetValue(HKEY_CURRENT_USER, core::kParametersKey, core::setting::MasterServer, REG_SZ,
+                      L"127.0.0.1:" + std::to_wstring(port_));
+    core::MasterDialogue dialogue;
+    bool queried = false;
+    dialogue.onListQueried = [&] { queried = true; };
+    dialogue.ReconnectMaster();
+    core::RegSetValue(HKEY_CURRENT_USER, core::kParametersKey, core::setting::MasterServer, REG_SZ,
+                      saved == core::kNotFound ? L"" : saved);
+
+    ASSERT_TRUE(PumpUntil([&] { return queried; })) << logText();
+    const std::string answer = core::GsSecKey("QWERTY", core::kGameKey);
+    EXPECT_NE(logText().find("\\\\validate\\\\" + answer + "\\\\final\\\\queryid\\\\1.1\\\\\\\\list"), std::string::npos)
+        << logText();
+}
+
+} // namespace
