@@ -1,0 +1,414 @@
+// Popup.dll as its hosts use it: loaded beside the program, DisplayMsg created from its class
+// object without any registration, methods called by name, balloons driven by messages.
+#include "popup/balloonlayout.h"
+#include "popup/popupnames.h"
+#include "popup/tests/fakehost.h"
+#include "testsupport/test_support.h"
+
+#include <windows.h>
+#include <ole2.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using popuptest::Arguments;
+using popuptest::Balloons;
+using popuptest::FakeHost;
+
+const CLSID kClsid = {0x667439d1, 0xb55a, 0x40c5, {0x91, 0x02, 0x01, 0x58, 0x6d, 0x80, 0x92, 0x37}};
+
+class PopupDll : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        module_ = LoadLibraryW((testsupport::ProgramFolder() + popup::kLibraryFile).c_str());
+        ASSERT_NE(module_, nullptr);
+        auto get = reinterpret_cast<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(
+            reinterpret_cast<void*>(GetProcAddress(module_, "DllGetClassObject")));
+        ASSERT_NE(get, nullptr);
+        IClassFactory* factory = nullptr;
+        ASSERT_EQ(get(kClsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&msg_)), S_OK);
+        factory->Release();
+    }
+    void TearDown() override
+    {
+        for (HWND b : Balloons())
+            DestroyWindow(b);
+        if (msg_)
+            msg_->Release();
+        // The library stays loaded: balloons keep it, and FreeLibrary under them would be unsafe.
+    }
+    // A modeless "Balloon" with the caller's settings: arguments 1 to 20.
+    static Arguments Modeless(FakeHost& host, const std::wstring& style = L"Balloon", short boxes = 1)
+    {
+        Arguments a;
+        a.text(L"Message & more").text(L"Title").i4(0).flag(true).i2(0).i2(8).text(L"Tahoma").flag(true).i2(0).i2(0);
+        a.flag(false).text(L"Abort").flag(false).text(L"Retry").flag(true).text(L"Ignore");
+        a.object(&host).flag(false).i2(boxes).text(style);
+        return a;
+    }
+    static HWND OnlyBalloon()
+    {
+        const auto list = Balloons();
+        return list.size() == 1 ? list[0] : nullptr;
+    }
+
+    HMODULE module_ = nullptr;
+    IDispatch* msg_ = nullptr;
+};
+
+std::function<void()> g_pending;
+
+void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    auto run = std::move(g_pending);
+    g_pending = nullptr;
+    if (run)
+        run();
+}
+
+// Runs `body` once from a timer while a modal call pumps messages.
+void OnNextTimer(std::function<void()> body)
+{
+    g_pending = std::move(body);
+    SetTimer(nullptr, 0, 20, RunPending);
+}
+
+POINT CloseImageCentre(HWND balloon)
+{
+    RECT client{};
+    GetClientRect(balloon, &client);
+    const int left = popup::TwipsToPixels(popup::CloseImageLeft(client.right * popup::kTwipsPerPixel));
+    return {left + 9, popup::TwipsToPixels(360) + 9};
+}
+
+void ClickClose(HWND balloon)
+{
+    const POINT p = CloseImageCentre(balloon);
+    PostMessageW(balloon, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    PostMessageW(balloon, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+}
+
+void Click(HWND balloon, int id)
+{
+    SendMessageW(balloon, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(balloon, id)));
+}
+
+TEST_F(PopupDll, OnlyAMessageGivesTheDefaultBalloonAndClosingAnswersMiscEv)
+{
+    FakeHost host;
+    struct Seen {
+        HWND balloon = nullptr;
+        RECT rect{};
+        bool tipInside = false, cornerOutside = false, topmost = false, anyButton = true;
+        std::wstring title;
+    } seen;
+    OnNextTimer([&] {
+        seen.balloon = OnlyBalloon();
+        if (!seen.balloon)
+            return;
+        GetWindowRect(seen.balloon, &seen.rect);
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        GetWindowRgn(seen.balloon, region);
+        seen.tipInside = PtInRegion(region, 16, 0) != FALSE;
+        seen.cornerOutside = PtInRegion(region, 0, 19) == FALSE && PtInRegion(region, 0, 0) == FALSE;
+        DeleteObject(region);
+        seen.topmost = (GetWindowLongW(seen.balloon, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        seen.anyButton = IsWindowVisible(GetDlgItem(seen.balloon, popup::kIdCmdOK))
+                         || IsWindowVisible(GetDlgItem(seen.balloon, popup::kIdCmdYes))
+                         || IsWindowVisible(GetDlgItem(seen.balloon, popup::kIdCmdNo));
+        wchar_t title[64] = {};
+        GetWindowTextW(seen.balloon, title, 64);
+        seen.title = title;
+        ClickClose(seen.balloon); // the modal call must still be waiting for this
+    });
+
+    // Modal by default; the host comes last so that it is passed, everything else omitted.
+    Arguments a;
+    a.text(L"Please query a server first.");
+    for (int i = 0; i < 15; ++i)
+        a.missing();
+    a.object(&host);
+    ASSERT_EQ(a.call(msg_, L"popUpBalloon"), S_OK);
+
+    ASSERT_NE(seen.balloon, nullptr);
+    EXPECT_EQ(seen.rect.right - seen.rect.left, 200); // 3000 twips
+    EXPECT_TRUE(seen.tipInside);
+    EXPECT_TRUE(seen.cornerOutside);
+    EXPECT_TRUE(seen.topmost);
+    EXPECT_FALSE(seen.anyButton);
+    EXPECT_EQ(seen.title, L"Popup     ");
+    EXPECT_FALSE(IsWindow(seen.balloon));
+    ASSERT_EQ(host.answers.size(), 1u);
+    EXPECT_EQ(host.answers[0].method, L"MsgBack");
+    EXPECT_EQ(host.answers[0].text, L"MiscEv");
+    EXPECT_EQ(a.textAt(1), L"Popup     "); // the title shown is written back
+    EXPECT_EQ(host.refs, 2);                // only the argument's own reference is left
+}
+
+TEST_F(PopupDll, ButtonsAnswerTheirCaptionsAndTheTimerMiscEv)
+{
+    struct Case {
+        int click; // control id, or 0 for the timer
+        std::wstring answer;
+    } cases[] = {{popup::kIdCmdOK, L"Abort"}, {popup::kIdCmdYes, L"Retry"}, {popup::kIdCmdNo, L"Ignore"}, {0, L"MiscEv"}};
+    for (const Case& c : cases) {
+        FakeHost host;
+        Arguments a = Modeless(host);
+        ASSERT_EQ(a.call(msg_, L"popUpBalloon"), S_OK); // modeless: back at once
+        HWND balloon = OnlyBalloon();
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(balloon, popup::kIdCmdOK)));
+        if (c.click)
+            Click(balloon, c.click);
+        else
+            SendMessageW(balloon, WM_TIMER, 1, 0);
+        EXPECT_FALSE(IsWindow(balloon));
+        ASSERT_EQ(host.answers.size(), 1u);
+        EXPECT_EQ(host.answers[0].method, L"MsgBack");
+        EXPECT_EQ(host.answers[0].text, c.answer);
+    }
+}
+
+TEST_F(PopupDll, InputAnswersThroughInputBackOnly)
+{
+    struct Case {
+        short boxes;
+        std::wstring first, second;
+        int click;
+        bool closes;
+        std::wstring answer;
+    } cases[] = {
+        {2, L"A", L"B", popup::kIdCmdOK, true, L"A,B"},
+        {1, L"A", L"", popup::kIdCmdOK, true, L"A,"},
+        {2, L"A", L"", popup::kIdCmdOK, false, L""}, // an empty visible box: nothing happens
+        {1, L"", L"", popup::kIdCmdOK, false, L""},
+        {2, L"A", L"B", popup::kIdCmdNo, true, L"Cancel"},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        Arguments a = Modeless(host, L"Input", c.boxes);
+        ASSERT_EQ(a.call(msg_, L"popUpBalloon"), S_OK);
+        HWND balloon = OnlyBalloon();
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_EQ(IsWindowVisible(GetDlgItem(balloon, popup::kIdTxtInput2)) != FALSE, c.boxes == 2);
+        SetWindowTextW(GetDlgItem(balloon, popup::kIdTxtInput), c.first.c_str());
+        SetWindowTextW(GetDlgItem(balloon, popup::kIdTxtInput2), c.second.c_str());
+        Click(balloon, c.click);
+        EXPECT_EQ(IsWindow(balloon) == FALSE, c.closes) << c.first << "," << c.second;
+        if (c.closes) {
+            ASSERT_EQ(host.answers.size(), 1u);
+            EXPECT_EQ(host.answers[0].method, L"InputBack");
+            EXPECT_EQ(host.answers[0].text, c.answer);
+        } else {
+            EXPECT_TRUE(host.answers.empty());
+            DestroyWindow(balloon);
+        }
+    }
+}
+
+TEST_F(PopupDll, AHostWithoutTheMethodOrNoHostStillCloses)
+{
+    FakeHost mute;
+    mute.offerMethods = false;
+    Arguments a = Modeless(mute);
+    ASSERT_EQ(a.call(msg_, L"popUpBalloon"), S_OK);
+    HWND balloon = OnlyBalloon();
+    ClickClose(balloon);
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&m);
+    EXPECT_FALSE(IsWindow(balloon));
+
+    Arguments none = Modeless(mute);
+    VariantClear(&none.at(16)); // FormX empty
+    ASSERT_EQ(none.call(msg_, L"popUpBalloon"), S_OK);
+    balloon = OnlyBalloon();
+    Click(balloon, popup::kIdCmdNo);
+    EXPECT_FALSE(IsWindow(balloon));
+}
+
+TEST_F(PopupDll, FailedOrUnknownSettingsKeepAWayToClose)
+{
+    struct Case {
+        std::wstring style;
+        int icon;
+        short autoClose;
+        bool showClose;
+        bool buttons;
+    } cases[] = {
+        {L"Balloon", 32, 0, true, true},   // unknown icon: no icon, full balloon
+        {L"Balloon", 64, 33, false, true}, // 33 s is a normal auto-close now
+        {L"Balloon", 0, -5, false, true},  // a bad auto-close falls back to close image and timer
+        {L"balloon", 0, 0, false, false},  // neither style
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        Arguments a = Modeless(host, c.style);
+        VariantClear(&a.at(2));
+        a.at(2).vt = VT_I4;
+        a.at(2).lVal = c.icon;
+        a.at(3).boolVal = c.showClose ? VARIANT_TRUE : VARIANT_FALSE;
+        a.at(4).iVal = c.autoClose;
+        ASSERT_EQ(a.call(msg_, L"popUpBalloon"), S_OK);
+        HWND balloon = OnlyBalloon();
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_EQ(IsWindowVisible(GetDlgItem(balloon, popup::kIdCmdOK)) != FALSE, c.buttons) << c.icon;
+        // Either the close image or the auto-close answers "MiscEv".
+        if (c.showClose || c.autoClose < 0 || c.style != L"Balloon")
+            ClickClose(balloon);
+        else
+            PostMessageW(balloon, WM_TIMER, 1, 0);
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&m);
+        EXPECT_FALSE(IsWindow(balloon));
+        ASSERT_EQ(host.answers.size(), 1u);
+        EXPECT_EQ(host.answers[0].text, L"MiscEv");
+    }
+}
+
+TEST_F(PopupDll, PlacedWithTheTailAtThePointAndKeptOnTheWorkArea)
+{
+    MONITORINFO info{sizeof info};
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    const RECT work = info.rcWork;
+    const POINT points[] = {{300, 200}, {work.right - 10, 200}, {300, work.bottom - 5}, {5, 5}};
+    for (const POINT p : points) {
+        FakeHost host;
+        Arguments a = Modeless(host);
+        a.at(7).boolVal = VARIANT_FALSE;
+        a.at(8).iVal = static_cast<short>(p.x);
+        a.at(9).iVal = static_cast<short>(p.y);
+        ASSERT_EQ(a.call(msg_, L"popUpBalloon"), S_OK);
+        HWND balloon = OnlyBalloon();
+        RECT r{};
+        GetWindowRect(balloon, &r);
+        const popup::PixelPoint expected = popup::PlaceBalloon(
+            {p.x, p.y}, (r.right - r.left) * 15, (r.bottom - r.top) * 15, {work.left, work.top, work.right, work.bottom});
+        EXPECT_EQ(r.left, expected.x) << p.x << "," << p.y;
+        EXPECT_EQ(r.top, expected.y) << p.x << "," << p.y;
+        EXPECT_LE(r.right, work.right);
+        EXPECT_LE(r.bottom, work.bottom);
+        EXPECT_GE(r.left, work.left);
+        EXPECT_GE(r.top, work.top);
+        if (p.x == 300 && p.y == 200) {
+            EXPECT_EQ(r.left, 300 - 16);
+            EXPECT_EQ(r.top, 200);
+        }
+        DestroyWindow(balloon);
+    }
+}
+
+TEST_F(PopupDll, DispatchByNameWithDefaultsNamedArgumentsAndErrors)
+{
+    LPOLESTR names[] = {const_cast<LPOLESTR>(L"POPUPBALLOON"), const_cast<LPOLESTR>(L"style"),
+                        const_cast<LPOLESTR>(L"vbMod")};
+    DISPID ids[3] = {};
+    ASSERT_EQ(msg_->GetIDsOfNames(IID_NULL, names, 3, 0, ids), S_OK);
+    EXPECT_EQ(ids[0], popup::kDispIdPopUpBalloon);
+    EXPECT_EQ(ids[1], 19);
+    EXPECT_EQ(ids[2], 17);
+    LPOLESTR unknown = const_cast<LPOLESTR>(L"popUpAlert");
+    DISPID id = 0;
+    EXPECT_EQ(msg_->GetIDsOfNames(IID_NULL, &unknown, 1, 0, &id), DISP_E_UNKNOWNNAME);
+
+    // No message at all.
+    Arguments empty;
+    EXPECT_EQ(empty.call(msg_, L"popUpBalloon"), DISP_E_PARAMNOTOPTIONAL);
+    // A text where a number belongs.
+    FakeHost host;
+    Arguments bad = Modeless(host);
+    VariantClear(&bad.at(4));
+    bad.at(4).vt = VT_BSTR;
+    bad.at(4).bstrVal = SysAllocString(L"soon");
+    EXPECT_EQ(bad.call(msg_, L"popUpBalloon"), DISP_E_TYPEMISMATCH);
+    EXPECT_TRUE(Balloons().empty());
+
+    // Message positional, Style and vbMod by name; the title passed as a plain text by reference.
+    BSTR title = SysAllocString(L"");
+    BSTR style = SysAllocString(L"Input");
+    BSTR message = SysAllocString(L"Name?");
+    VARIANT args[3];
+    args[0].vt = VT_BOOL; // vbMod
+    args[0].boolVal = VARIANT_FALSE;
+    args[1].vt = VT_BYREF | VT_BSTR; // Style
+    args[1].pbstrVal = &style;
+    args[2].vt = VT_BYREF | VT_BSTR; // Message (positional, last)
+    args[2].pbstrVal = &message;
+    DISPID named[2] = {17, 19};
+    DISPPARAMS params{args, named, 3, 2};
+    ASSERT_EQ(msg_->Invoke(popup::kDispIdPopUpBalloon, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
+              S_OK);
+    HWND balloon = OnlyBalloon();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(balloon, popup::kIdTxtInput)));
+    DestroyWindow(balloon);
+
+    VARIANT titleArg[2];
+    titleArg[0].vt = VT_BYREF | VT_BSTR;
+    titleArg[0].pbstrVal = &title;
+    titleArg[1].vt = VT_BYREF | VT_BSTR;
+    titleArg[1].pbstrVal = &message;
+    VARIANT modeless;
+    modeless.vt = VT_BOOL;
+    modeless.boolVal = VARIANT_FALSE;
+    VARIANT three[3] = {modeless, titleArg[0], titleArg[1]};
+    DISPID vbMod[1] = {17};
+    DISPPARAMS withTitle{three, vbMod, 3, 1};
+    ASSERT_EQ(msg_->Invoke(popup::kDispIdPopUpBalloon, IID_NULL, 0, DISPATCH_METHOD, &withTitle, nullptr, nullptr,
+                           nullptr),
+              S_OK);
+    EXPECT_STREQ(title, L"Popup     ");
+    for (HWND b : Balloons())
+        DestroyWindow(b);
+    SysFreeString(title);
+    SysFreeString(style);
+    SysFreeString(message);
+
+    // DisplayAlert is there and says in its result that the alert is not available yet.
+    Arguments alert;
+    alert.object(&host).text(L"Hello").i4(1000).i4(101);
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(alert.call(msg_, L"DisplayAlert", &result), S_OK);
+    ASSERT_EQ(result.vt, VT_BSTR);
+    EXPECT_GT(SysStringLen(result.bstrVal), 0u);
+    VariantClear(&result);
+}
+
+TEST_F(PopupDll, RegistersPerUserAndUnregisters)
+{
+    using Fn = HRESULT(WINAPI*)();
+    auto reg = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, "DllRegisterServer")));
+    auto unreg = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, "DllUnregisterServer")));
+    auto canUnload = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, "DllCanUnloadNow")));
+    ASSERT_TRUE(reg && unreg && canUnload);
+    EXPECT_EQ(canUnload(), S_FALSE); // our DisplayMsg is alive
+    ASSERT_EQ(reg(), S_OK);
+    const std::wstring server = std::wstring(L"Software\\Classes\\CLSID\\") + popup::kClsidText + L"\\InprocServer32";
+    wchar_t path[MAX_PATH] = {};
+    DWORD size = sizeof path;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, server.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, path, &size),
+              ERROR_SUCCESS);
+    wchar_t loaded[MAX_PATH] = {};
+    GetModuleFileNameW(module_, loaded, MAX_PATH);
+    EXPECT_EQ(lstrcmpiW(path, loaded), 0);
+    wchar_t clsid[64] = {};
+    size = sizeof clsid;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Classes\\Popup.DisplayMsg\\CLSID", nullptr, RRF_RT_REG_SZ,
+                           nullptr, clsid, &size),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(clsid, popup::kClsidText);
+    ASSERT_EQ(unreg(), S_OK);
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Classes\\Popup.DisplayMsg", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+}
+
+} // namespace
