@@ -1,0 +1,1027 @@
+#include "app/frmMain.h"
+
+#include "app/address.h"
+#include "app/icons.h"
+#include "app/services.h"
+#include "app/views.h"
+#include "core/apperror.h"
+
+#include <commctrl.h>
+
+#include <new>
+
+#ifndef TORVANE_VERSION_MAJOR
+#define TORVANE_VERSION_MAJOR 0
+#define TORVANE_VERSION_MINOR 0
+#define TORVANE_VERSION_PATCH 0
+#endif
+
+namespace app {
+
+namespace {
+
+constexpr wchar_t kMainClass[] = L"TorvaneXMain";
+constexpr wchar_t kServerCount[] = L"Server Count: ";
+constexpr wchar_t kEmptyInfo[] = L"[...]";
+constexpr wchar_t kProgramName[] = L"Torvane X";
+
+// The form's own palette until the colour theme is applied.
+constexpr COLORREF kFormBack = RGB(10, 14, 34);
+constexpr COLORREF kPanelBack = RGB(0, 0, 64);
+constexpr COLORREF kSideBack = RGB(18, 24, 56);
+constexpr COLORREF kText = RGB(247, 247, 247);
+constexpr COLORREF kDimText = RGB(160, 170, 200);
+constexpr COLORREF kAccent = RGB(255, 196, 64);
+
+// Control ids of the plain controls the form listens to.
+enum : int {
+    idTxtIP = 2000,
+    idTxtPort,
+    idGrid,
+    idListView1,
+    idListView2,
+    idListView3,
+    idListView4,
+    idListView5,
+    idChkOptions = 2100,
+    idOther = 2200,
+};
+
+// The tab strip, left to right.
+constexpr CommandIndex kTabs[] = {9, 1, 2, 3, 4, 6, 5, 7, 16};
+constexpr CommandIndex kTabViews[] = {1, 2, 3, 4, 5, 6, 7, 9};
+
+frmMain* g_instance = nullptr;
+
+} // namespace
+
+frmMain::frmMain() = default;
+
+frmMain::~frmMain()
+{
+    if (hwnd_ && IsWindow(hwnd_)) {
+        unloading_ = true;
+        DestroyWindow(hwnd_);
+    }
+    core::UnregisterForm(this);
+    for (HFONT f : {font_, boldFont_, headingFont_, gridFont_})
+        if (f)
+            DeleteObject(f);
+    if (ImageList1)
+        ImageList_Destroy(ImageList1);
+    if (ilsIcons)
+        ImageList_Destroy(ilsIcons);
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+frmMain& frmMain::Instance()
+{
+    static frmMain* form = new frmMain();
+    g_instance = form;
+    return *form;
+}
+
+// ---------------------------------------------------------------- creation
+
+bool frmMain::Load()
+{
+    if (hwnd_)
+        return true;
+    INITCOMMONCONTROLSEX init{sizeof(init), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&init);
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+        wc.lpszClassName = kMainClass;
+        RegisterClassW(&wc);
+        registered = true;
+    }
+    HDC screen = GetDC(nullptr);
+    dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    if (dpi_ <= 0)
+        dpi_ = 96;
+
+    RECT frame{0, 0, TwipsToPixels(15600, dpi_), TwipsToPixels(10200, dpi_)};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    hwnd_ = CreateWindowExW(0, kMainClass, kProgramName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                            CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), this);
+    if (!hwnd_)
+        return false;
+    core::RegisterForm(this);
+    Form_Load();
+    return true;
+}
+
+void frmMain::Show(int showCommand)
+{
+    if (Load())
+        ShowWindow(hwnd_, showCommand);
+}
+
+void frmMain::place(HWND control, int left, int top, int width, int height) const
+{
+    if (control)
+        MoveWindow(control, TwipsToPixels(left, dpi_), TwipsToPixels(top, dpi_), TwipsToPixels(width, dpi_),
+                   TwipsToPixels(height, dpi_), TRUE);
+}
+
+HWND frmMain::label(HWND parent, const wchar_t* text, int l, int t, int w, int h, DWORD extra)
+{
+    HWND control = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_NOPREFIX | extra, 0, 0, 1, 1,
+                                   parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    place(control, l, t, w, h);
+    return control;
+}
+
+HWND frmMain::edit(HWND parent, int id, int l, int t, int w, int h, DWORD extra)
+{
+    HWND control = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | extra, 0, 0, 1, 1, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                                   nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    place(control, l, t, w, h);
+    return control;
+}
+
+HWND frmMain::check(HWND parent, int id, const wchar_t* text, int l, int t, int w, int h)
+{
+    HWND control = CreateWindowExW(0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 1,
+                                   1, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    place(control, l, t, w, h);
+    return control;
+}
+
+HWND frmMain::combo(HWND parent, int id, int l, int t, int w, DWORD kind)
+{
+    HWND control = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | kind, 0, 0,
+                                   1, 1, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    place(control, l, t, w, 2400);
+    return control;
+}
+
+HWND frmMain::listView(HWND parent, int id, std::initializer_list<std::pair<const wchar_t*, int>> columns)
+{
+    HWND control = CreateWindowExW(0, WC_LISTVIEWW, L"",
+                                   WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
+                                       LVS_SINGLESEL,
+                                   0, 0, 1, 1, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    ListView_SetExtendedListViewStyle(control, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
+    ListView_SetBkColor(control, RGB(20, 26, 60));
+    ListView_SetTextBkColor(control, RGB(20, 26, 60));
+    ListView_SetTextColor(control, kText);
+    int position = 0;
+    for (const auto& [text, width] : columns) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.pszText = const_cast<wchar_t*>(text);
+        column.cx = width;
+        ListView_InsertColumn(control, position++, &column);
+    }
+    return control;
+}
+
+void frmMain::createCommandButtons()
+{
+    std::array<HWND, kCommandButtonCount> parents{};
+    parents.fill(PicChat.hwnd);
+    for (CommandIndex i : kTabs)
+        parents[static_cast<size_t>(i)] = hwnd_;
+    for (int i : {8, 11, 12, 17, 18})
+        parents[static_cast<size_t>(i)] = hwnd_;
+    for (int i : {14, 23, 32})
+        parents[static_cast<size_t>(i)] = PicServers.hwnd;
+    for (int i : {19, 39, 41})
+        parents[static_cast<size_t>(i)] = picScore.hwnd;
+    parents[42] = PicBG.hwnd;
+    parents[15] = picSettings.hwnd;
+    parents[21] = PicAbout.hwnd;
+    for (int i : {22, 37})
+        parents[static_cast<size_t>(i)] = picTools.hwnd;
+    for (int i : {20, 24, 25, 26})
+        parents[static_cast<size_t>(i)] = picFaves2.hwnd;
+    for (int i : {27, 28, 34, 36})
+        parents[static_cast<size_t>(i)] = picFaves.hwnd;
+    parents[40] = picRef.hwnd;
+    parents[0] = parents[10] = picJoin.hwnd;
+    parents[30] = parents[31] = picRefresh.hwnd;
+
+    for (int i = 0; i < kCommandButtonCount; ++i) {
+        const auto info = FindCommand(static_cast<CommandIndex>(i));
+        const bool option = i == 0 || i == 10 || i == 30 || i == 31;
+        const MenuButton::Mode mode = option ? MenuButton::Mode::Option
+                                      : i == kBuddiesButton ? MenuButton::Mode::Check
+                                                            : MenuButton::Mode::Command;
+        MenuButton& button = cmdMenu[static_cast<size_t>(i)];
+        button.create(parents[static_cast<size_t>(i)], kCmdMenuBaseId + i, info ? info->caption : L"", mode);
+        SendMessageW(button.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        if (!info)
+            button.setVisible(false); // 38 is not a command
+        if (info && info->startsDisabled)
+            button.setEnabled(false);
+    }
+    for (CommandIndex i : kTabs) {
+        cmdMenu[static_cast<size_t>(i)].setLook(MenuButton::Look::Tab);
+        SendMessageW(cmdMenu[static_cast<size_t>(i)].hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    }
+    joinGroup_ = {&cmdMenu[0], &cmdMenu[10]};
+    refreshGroup_ = {&cmdMenu[30], &cmdMenu[31]};
+    cmdMenu[0].joinGroup(&joinGroup_);
+    cmdMenu[10].joinGroup(&joinGroup_);
+    cmdMenu[30].joinGroup(&refreshGroup_);
+    cmdMenu[31].joinGroup(&refreshGroup_);
+    // Picture-only buttons.
+    cmdMenu[8].setPicture(ilsIcons, icon::Soldier);
+    cmdMenu[26].setPicture(ilsIcons, icon::MinusBox);
+    for (int i : {21, 22, 29, 40})
+        cmdMenu[static_cast<size_t>(i)].setPicture(ilsIcons, icon::BlankPage);
+    cmdMenu[32].setPicture(ilsIcons, icon::Computer);
+    cmdMenu[39].setPicture(ilsIcons, icon::Flag);
+    cmdMenu[42].setPicture(ilsIcons, icon::Soldier);
+    cmdMenu[42].setForeColor(kAccent);
+
+    // Tab strip and address bar (twips).
+    int x = 120;
+    for (CommandIndex i : kTabs) {
+        place(cmdMenu[static_cast<size_t>(i)].hwnd, x, 90, 1170, 390);
+        x += 1185;
+    }
+    place(cmdMenu[12].hwnd, 3660, 555, 900, 330);
+    place(cmdMenu[11].hwnd, 4620, 555, 660, 330);
+    place(cmdMenu[8].hwnd, 5340, 555, 420, 330);
+    place(cmdMenu[18].hwnd, 5820, 555, 1020, 330);
+    place(cmdMenu[17].hwnd, 6900, 555, 780, 330);
+    // Servers toolbar.
+    place(cmdMenu[32].hwnd, 120, 90, 2700, 375);
+    place(cmdMenu[23].hwnd, 5940, 90, 600, 375);
+    place(cmdMenu[14].hwnd, 6660, 90, 1500, 375);
+    // View heading row.
+    place(cmdMenu[42].hwnd, 4500, 60, 3300, 375);
+    // Summary column.
+    place(cmdMenu[19].hwnd, 180, 4320, 3540, 375);
+    place(cmdMenu[39].hwnd, 180, 4770, 1740, 375);
+    place(cmdMenu[41].hwnd, 1980, 4770, 1740, 375);
+    // Settings, tools, help, about.
+    place(cmdMenu[15].hwnd, 5160, 3855, 1200, 330);
+    place(cmdMenu[37].hwnd, 240, 4200, 1800, 375);
+    place(cmdMenu[22].hwnd, 2160, 4200, 420, 375);
+    place(cmdMenu[40].hwnd, 3300, 120, 420, 375);
+    place(cmdMenu[21].hwnd, 240, 240, 420, 375);
+    // Switches: "on"/"off" picture at the left, the two option buttons beside it.
+    place(cmdMenu[10].hwnd, 1260, 270, 1260, 300);
+    place(cmdMenu[0].hwnd, 2580, 270, 1140, 300);
+    place(cmdMenu[30].hwnd, 1260, 270, 1260, 300);
+    place(cmdMenu[31].hwnd, 2580, 270, 1140, 300);
+    // Favourites.
+    place(cmdMenu[28].hwnd, 240, 90, 1200, 375);
+    place(cmdMenu[34].hwnd, 1500, 90, 1800, 375);
+    place(cmdMenu[27].hwnd, 3360, 90, 1800, 375);
+    place(cmdMenu[36].hwnd, 5220, 90, 1080, 375);
+    place(cmdMenu[24].hwnd, 180, 3300, 1080, 375);
+    place(cmdMenu[25].hwnd, 1320, 3300, 1080, 375);
+    place(cmdMenu[20].hwnd, 2460, 3300, 900, 375);
+    place(cmdMenu[26].hwnd, 3420, 3300, 360, 375);
+    // Chat panel (hidden by every view).
+    place(cmdMenu[13].hwnd, 120, 120, 900, 375);
+    place(cmdMenu[33].hwnd, 1080, 120, 900, 375);
+    place(cmdMenu[35].hwnd, 2040, 120, 900, 375);
+    place(cmdMenu[29].hwnd, 3000, 120, 420, 375);
+}
+
+void frmMain::createControls()
+{
+    const int pointSize = -MulDiv(8, dpi_, 72);
+    font_ = CreateFontW(pointSize, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma");
+    boldFont_ = CreateFontW(pointSize, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma");
+    headingFont_ = CreateFontW(-MulDiv(12, dpi_, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                               CLEARTYPE_QUALITY, 0, L"Tahoma");
+    gridFont_ = CreateFontW(-MulDiv(825, dpi_, 7200), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                            CLEARTYPE_QUALITY, 0, L"Verdana");
+    ilsIcons = CreateGridIcons();
+    ImageList1 = CreateListImages();
+
+    // View panels and lists; their stacking is set in stackViews().
+    PicServers.create(hwnd_, L"PicServers", kPanelBack);
+    PicBG.create(hwnd_, L"PicBG", kPanelBack, false);
+    picScore.create(hwnd_, L"picScore", kSideBack, false);
+    picRef.create(hwnd_, L"picRef", kSideBack, false);
+    picTools.create(hwnd_, L"picTools", kPanelBack, false);
+    PicAbout.create(hwnd_, L"PicAbout", kPanelBack, false);
+    picSettings.create(hwnd_, L"picSettings", kPanelBack, false);
+    picFaves.create(hwnd_, L"picFaves", kPanelBack, false);
+    picFaves2.create(hwnd_, L"picFaves2", kSideBack, false);
+    PicChat.create(hwnd_, L"PicChat", kPanelBack, false);
+    picLaunch.create(hwnd_, L"picLaunch", kPanelBack, false);
+    ListView1 = listView(hwnd_, idListView1, {{L"Misc. Info", 200}, {L"Server Value", 260}});
+    ListView2 = listView(hwnd_, idListView2, {{L"Player", 240}, {L"Score", 90}, {L"Team", 90}});
+    ListView4 = listView(hwnd_, idListView4, {{L"Current Game", 240}, {L"Server Value", 220}});
+    ListView5 = listView(hwnd_, idListView5, {{L"Vehicles", 240}, {L"Server Value", 220}});
+    for (HWND list : {ListView2, ListView5})
+        ListView_SetImageList(list, ImageList1, LVSIL_SMALL);
+
+    // Tab strip and address bar.
+    ln1 = label(hwnd_, L"", 0, kTabStripHeight - 15, 15600, 15, SS_ETCHEDHORZ);
+    lblText2[1] = label(hwnd_, L"Server:", 120, 600, 600, 270);
+    txtIP = edit(hwnd_, idTxtIP, 720, 555, 1860, 330);
+    lblText2[7] = label(hwnd_, L":", 2610, 600, 90, 270);
+    txtPort = edit(hwnd_, idTxtPort, 2730, 555, 840, 330);
+    lblText2[8] = label(hwnd_, L"Ping:", 7800, 600, 480, 270);
+    txtPing = edit(hwnd_, idOther, 8280, 555, 900, 330, ES_READONLY);
+    lblData = label(hwnd_, kProgramName, 9360, 600, 6000, 270, SS_ENDELLIPSIS);
+    SendMessageW(lblData, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    SetControlColors(lblData, kAccent, kFormBack);
+    // Status strip.
+    lblCount = label(hwnd_, kServerCount, 120, 0, 3600, 270);
+    lblVer = label(hwnd_, L"", 0, 0, 3000, 270, SS_RIGHT);
+    lblPlayers = label(hwnd_, L"", 3840, 0, 6000, 270);
+
+    // Servers panel: toolbar, hidden totals, grid.
+    lblText2[11] = label(PicServers.hwnd, L"Find player:", 2940, 150, 1020, 270, SS_RIGHT);
+    txtPlayer = edit(PicServers.hwnd, idOther, 4020, 105, 1860, 330);
+    txtPlayers = edit(PicServers.hwnd, idOther, 0, 0, 600, 300);
+    txtCTF = edit(PicServers.hwnd, idOther, 0, 0, 600, 300);
+    txtSlayer = edit(PicServers.hwnd, idOther, 0, 0, 600, 300);
+    txtOther = edit(PicServers.hwnd, idOther, 0, 0, 600, 300);
+    for (HWND hidden : {txtPlayers, txtCTF, txtSlayer, txtOther})
+        ShowWindow(hidden, SW_HIDE);
+    grdServers.create(PicServers.hwnd, idGrid, RECT{0, 36, 600, 400});
+    grdServers.setFont(gridFont_);
+    grdServers.SelectionChange = [this](int row, int col) { grdServers_SelectionChange(row, col); };
+    grdServers.GotFocus = [this] { grdServers_UpdateCount(); };
+
+    // View heading.
+    lblText2[0] = label(PicBG.hwnd, L"", 240, 90, 4200, 360);
+    SendMessageW(lblText2[0], WM_SETFONT, reinterpret_cast<WPARAM>(headingFont_), FALSE);
+    SetControlColors(lblText2[0], kAccent, kPanelBack);
+
+    // Summary of the selected server.
+    const wchar_t* captions[] = {L"Map Name:", L"Game Type:", L"Game Variant:", L"Players:", L"Team Killing:"};
+    for (int i = 0; i < 5; ++i) {
+        lblText2[static_cast<size_t>(2 + i)] = label(picScore.hwnd, captions[i], 240, 300 + i * 330, 1320, 270);
+        SetControlColors(lblText2[static_cast<size_t>(2 + i)], kDimText, kSideBack);
+        lblText[static_cast<size_t>(6 + i)] =
+            label(picScore.hwnd, kEmptyInfo, 1620, 300 + i * 330, 2100, 270, SS_ENDELLIPSIS);
+    }
+    lblText[4] = label(picScore.hwnd, kEmptyInfo, 180, 2100, 3540, 360, SS_CENTER | SS_CENTERIMAGE);
+    SetControlColors(lblText[4], kText, RGB(64, 64, 64));
+    ListView3 = listView(picScore.hwnd, idListView3, {{L"Teams", 150}, {L"Score", 80}});
+    ListView_SetImageList(ListView3, ImageList1, LVSIL_SMALL);
+    place(ListView3, 180, 2580, 3540, 1560);
+    ShowWindow(ListView3, SW_SHOW);
+    lblLeader = label(picScore.hwnd, L"", 180, 5250, 3540, 270);
+    shpInfo[0] = Shape{picScore.hwnd, {}, RGB(224, 224, 224), RGB(70, 80, 130)};
+    picScore.addShape(&shpInfo[0]);
+
+    // Settings.
+    const wchar_t* options[] = {L"-screenshot",
+                                L"-console",
+                                L"-nojoystick",
+                                L"-novideo",
+                                L"Hide Empty / Full / Locked Servers",
+                                L"Send Server Information to mIRC channel",
+                                L"Set AIM nick as away"};
+    lblText[20] = label(picSettings.hwnd, L"Game launch options", 240, 180, 4200, 300);
+    SendMessageW(lblText[20], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    for (int i = 0; i < 4; ++i)
+        chkOptions[static_cast<size_t>(i)] =
+            check(picSettings.hwnd, idChkOptions + i, options[i], 360, 540 + i * 330, 2400, 300);
+    lblText[21] = label(picSettings.hwnd, L"Video:", 360, 1920, 900, 270);
+    cmbVid = combo(picSettings.hwnd, idOther, 1260, 1875, 1500);
+    lblText[22] = label(picSettings.hwnd, L"Server list and chat", 240, 2460, 4200, 300);
+    SendMessageW(lblText[22], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    for (int i = 4; i < 7; ++i)
+        chkOptions[static_cast<size_t>(i)] =
+            check(picSettings.hwnd, idChkOptions + i, options[i], 360, 2820 + (i - 4) * 330, 4200, 300);
+    lblText[23] = label(picSettings.hwnd, L"Channel:", 600, 3855, 900, 270);
+    mircChan = edit(picSettings.hwnd, idOther, 1500, 3810, 2400, 330);
+    lblText[24] = label(picSettings.hwnd, L"After a query show", 5040, 180, 4200, 300);
+    SendMessageW(lblText[24], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    cmbShowTab = combo(picSettings.hwnd, idOther, 5160, 540, 2400, CBS_DROPDOWNLIST);
+    for (const wchar_t* tab : {L"Current Game", L"Players", L"Vehicles", L"Misc."})
+        SendMessageW(cmbShowTab, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(tab));
+    cmbTab = combo(picSettings.hwnd, idOther, 7680, 540, 2000, CBS_DROPDOWNLIST);
+    ShowWindow(cmbTab, SW_HIDE);
+    chkSplash = check(picSettings.hwnd, idOther, L"Disable Splash Screen", 5160, 990, 3000, 300);
+    chkOldSplash = check(picSettings.hwnd, idOther, L"Use old Splash Screen", 5160, 1320, 3000, 300);
+    lblText[25] = label(picSettings.hwnd, L"Game folder", 5040, 1920, 4200, 300);
+    SendMessageW(lblText[25], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    picExeStatus.create(picSettings.hwnd, L"picExeStatus", RGB(224, 224, 224), false);
+    place(picExeStatus.hwnd, 5160, 2340, 240, 240);
+    txtHaloPath = edit(picSettings.hwnd, idOther, 5160, 2280, 4200, 330);
+    lblText[44] = label(picSettings.hwnd, L"", 5160, 2700, 4200, 270);
+    picJoin.create(picSettings.hwnd, L"picJoin", kSideBack);
+    place(picJoin.hwnd, 240, 4500, 3840, 615);
+    lblText[26] = label(picJoin.hwnd, L"Auto Join Server", 480, 30, 3000, 240);
+    picRefresh.create(picSettings.hwnd, L"picRefresh", kSideBack);
+    place(picRefresh.hwnd, 4200, 4500, 3840, 615);
+    lblText[27] = label(picRefresh.hwnd, L"Auto Refresh Query", 480, 30, 3000, 240);
+    for (Panel* p : {&picJoin, &picRefresh})
+        for (size_t i : {size_t{26}, size_t{27}})
+            if (GetParent(lblText[i]) == p->hwnd)
+                SetControlColors(lblText[i], kText, kSideBack);
+    picJoin.setPicture(ImageList1, ListImageIndex(L"off"));
+    picRefresh.setPicture(ImageList1, ListImageIndex(L"off"));
+    txtParameters = edit(picSettings.hwnd, idOther, 0, 0, 600, 300);
+    ShowWindow(txtParameters, SW_HIDE);
+    mirc = edit(picSettings.hwnd, idOther, 0, 0, 600, 300);
+    ShowWindow(mirc, SW_HIDE);
+    cmdColors.create(picSettings.hwnd, idOther, L"Colours...", MenuButton::Mode::Command);
+    SendMessageW(cmdColors.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    place(cmdColors.hwnd, 8160, 4620, 1200, 375);
+    for (int i = 1; i <= 7; ++i) {
+        shpInfo[static_cast<size_t>(i)] = Shape{picSettings.hwnd, {}, RGB(224, 224, 224), RGB(70, 80, 130)};
+        picSettings.addShape(&shpInfo[static_cast<size_t>(i)]);
+    }
+    shpInfo[8] = Shape{picSettings.hwnd, {}, RGB(224, 224, 224), RGB(70, 80, 130), true, false};
+
+    // Tools: plug-ins, tray options.
+    lblText2[9] = label(picTools.hwnd, L"Tools", 240, 90, 4200, 360);
+    SendMessageW(lblText2[9], WM_SETFONT, reinterpret_cast<WPARAM>(headingFont_), FALSE);
+    SetControlColors(lblText2[9], kAccent, kPanelBack);
+    lblText[28] = label(picTools.hwnd, L"Plug-ins", 240, 600, 3600, 270);
+    lstApps = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 0,
+                              0, 1, 1, picTools.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(lstApps, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    place(lstApps, 240, 900, 3600, 3180);
+    txtExe = edit(picTools.hwnd, idOther, 0, 0, 600, 300);
+    txtParamProc = edit(picTools.hwnd, idOther, 0, 0, 600, 300);
+    ShowWindow(txtExe, SW_HIDE);
+    ShowWindow(txtParamProc, SW_HIDE);
+    lblText[29] = label(picTools.hwnd, L"Tray icon", 4440, 600, 3600, 270);
+    chkTray = check(picTools.hwnd, idOther, L"Show In tray?", 4440, 900, 3000, 300);
+    chkMin = check(picTools.hwnd, idOther, L"Minimize to tray", 4440, 1230, 3000, 300);
+    chkPersistent = check(picTools.hwnd, idOther, L"Persistent Icon", 4440, 1560, 3000, 300);
+    lblText[30] = label(picTools.hwnd, L"Tray Tip: Type your tip, then hover the mouse over the tray icon.", 4440,
+                        1950, 4800, 480);
+    txtTip = edit(picTools.hwnd, idOther, 4440, 2460, 3600, 330);
+    pIcon.create(picTools.hwnd, L"pIcon", kSideBack);
+    place(pIcon.hwnd, 4440, 2940, 360, 360);
+    hsIcons = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, 0, 1, 1, picTools.hwnd,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+    place(hsIcons, 4920, 3000, 3120, 240);
+    lstTray = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 1, 1,
+                              picTools.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(lstTray, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    place(lstTray, 4440, 3420, 3600, 660);
+    lblProcess = label(picTools.hwnd, L"", 0, 0, 600, 240);
+    lblProcessID = label(picTools.hwnd, L"", 0, 0, 600, 240);
+    lblThread = label(picTools.hwnd, L"", 0, 0, 600, 240);
+    lblThreadID = label(picTools.hwnd, L"", 0, 0, 600, 240);
+    for (HWND hidden : {lblProcess, lblProcessID, lblThread, lblThreadID})
+        ShowWindow(hidden, SW_HIDE);
+
+    // Help text beside the settings, favourites and tools.
+    lblText[31] = label(picRef.hwnd, L"Help", 240, 150, 3000, 300);
+    SendMessageW(lblText[31], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    SetControlColors(lblText[31], kAccent, kSideBack);
+    txtHelp = CreateWindowExW(0, L"EDIT",
+                              L"-screenshot\r\nEnable taking screenshots with the PRINT SCREEN button.\r\n\r\n"
+                              L"-console\r\nEnable console for in-game administration: use the ~ key to show "
+                              L"console in-game.\r\n\r\n"
+                              L"-nojoystick\r\nSave CPU time by disabling joystick checking.\r\n\r\n"
+                              L"-novideo\r\nDisable the videos shown on Halo startup.\r\n\r\n"
+                              L"Video\r\n-use11, -use14, -use20 or -useff choose the pixel shader version.",
+                              WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL, 0, 0, 1, 1,
+                              picRef.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(txtHelp, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SetControlColors(txtHelp, kText, kSideBack);
+    place(txtHelp, 240, 540, 3420, 5400);
+
+    // About.
+    txtAbout = label(PicAbout.hwnd, L"", 840, 240, 7000, 2400);
+    SetControlColors(txtAbout, kText, kPanelBack);
+
+    // Favourites list and editor.
+    myFaves1.create(picFaves.hwnd, L"myFaves1", RGB(20, 26, 60));
+    place(myFaves1.hwnd, 240, 600, 7200, 4800);
+    const wchar_t* editorCaptions[] = {L"Title:", L"Address:", L"Port:", L"Game type:", L"Password:"};
+    for (int i = 0; i < 5; ++i) {
+        lblText[static_cast<size_t>(32 + i)] = label(picFaves2.hwnd, editorCaptions[i], 180, 330 + i * 510, 1200, 270);
+        SetControlColors(lblText[static_cast<size_t>(32 + i)], kDimText, kSideBack);
+    }
+    lblText[37] = label(picFaves2.hwnd, L"Favourite", 180, 60, 3000, 270);
+    SendMessageW(lblText[37], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    SetControlColors(lblText[37], kAccent, kSideBack);
+    txtServerName = edit(picFaves2.hwnd, idOther, 1320, 285, 2400, 330);
+    txtIP2 = edit(picFaves2.hwnd, idOther, 1320, 795, 2400, 330);
+    txtPort2 = edit(picFaves2.hwnd, idOther, 1320, 1305, 1200, 330);
+    cmbGameType = combo(picFaves2.hwnd, idOther, 1320, 1815, 2400);
+    for (const wchar_t* type : {L"Undefined", L"Ctf", L"Slayer", L"Oddball", L"King", L"Race"})
+        SendMessageW(cmbGameType, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type));
+    txtPass = edit(picFaves2.hwnd, idOther, 1320, 2325, 2400, 330, ES_PASSWORD);
+    txtID = edit(picFaves2.hwnd, idOther, 0, 0, 600, 300);
+    ShowWindow(txtID, SW_HIDE);
+    List1 = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD, 0, 0, 1, 1, picFaves2.hwnd, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+
+    // The rest of the label array exists for the theme to colour; the chat panel holds it.
+    for (size_t i = 0; i < lblText.size(); ++i)
+        if (!lblText[i])
+            lblText[i] = label(PicChat.hwnd, L"", 0, 0, 60, 60);
+    for (size_t i = 0; i < lblText2.size(); ++i)
+        if (!lblText2[i])
+            lblText2[i] = label(PicChat.hwnd, L"", 0, 0, 60, 60);
+    for (size_t i = 9; i < shpInfo.size(); ++i) {
+        shpInfo[i] = Shape{PicChat.hwnd, {0, 0, 4, 4}, RGB(224, 224, 224), RGB(70, 80, 130), false, false};
+        PicChat.addShape(&shpInfo[i]);
+    }
+
+    createCommandButtons();
+
+    for (HWND label : {lblText2[1], lblText2[7], lblText2[8], lblCount, lblVer, lblPlayers})
+        SetControlColors(label, kDimText, kFormBack);
+
+    // Timers and the tray menu.
+    tmrPing.attach(hwnd_, 1, 11000, false);
+    tmrRefresh.attach(hwnd_, 2, 5000, false);
+    tmrRunning.attach(hwnd_, 3, 0, true);
+    mnuPopup = CreatePopupMenu();
+    AppendMenuW(mnuPopup, MF_STRING, kMnuRestore, L"Restore");
+    AppendMenuW(mnuPopup, MF_STRING, kMnuAbout, L"About Torvane X");
+    AppendMenuW(mnuPopup, MF_STRING, kMnuExit, L"Exit");
+
+    stackViews();
+}
+
+// Topmost first: picFaves2, picFaves, picSettings, PicAbout, picTools, picRef, ListView5,
+// ListView4, ListView2, ListView1, picScore, PicBG, PicServers.
+void frmMain::stackViews()
+{
+    for (HWND view : {picFaves2.hwnd, picFaves.hwnd, picSettings.hwnd, PicAbout.hwnd, picTools.hwnd, picRef.hwnd,
+                      ListView5, ListView4, ListView2, ListView1, picScore.hwnd, PicBG.hwnd, PicServers.hwnd})
+        SetWindowPos(view, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// ---------------------------------------------------------------- load, resize, unload
+
+std::wstring frmMain::versionText(const wchar_t* prefix) const
+{
+    return std::wstring(prefix) + L"Version " + std::to_wstring(TORVANE_VERSION_MAJOR) + L"." +
+           std::to_wstring(TORVANE_VERSION_MINOR) + L"." + std::to_wstring(TORVANE_VERSION_PATCH);
+}
+
+void frmMain::Form_Load()
+{
+    createControls();
+    SetText(lblVer, std::wstring(L"Torvane X ") + std::to_wstring(TORVANE_VERSION_MAJOR) + L"." +
+                        std::to_wstring(TORVANE_VERSION_MINOR));
+    SetText(txtAbout, std::wstring(L"Torvane X ") + std::to_wstring(TORVANE_VERSION_MAJOR) + L"." +
+                          std::to_wstring(TORVANE_VERSION_MINOR) +
+                          L"\r\n\r\nA server browser for Halo: Custom Edition.\r\n"
+                          L"Find servers, see who is playing, and join with one click.");
+    ArrangeMainForm();
+    // The settings load opens the first view once it is on hand; until then, the servers.
+    CommandIndex first = 9;
+    cmdMenu_Click(first);
+    grdServers.setRedraw(false);
+    SetupServerGrid();
+    grdServers.setRedraw(true);
+    ResetServerInfo();
+}
+
+void frmMain::ArrangeMainForm()
+{
+    if (!hwnd_)
+        return;
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const MainLayout l =
+        ArrangeMainLayout(PixelsToTwips(client.right - client.left, dpi_), PixelsToTwips(client.bottom - client.top, dpi_));
+    place(ListView1, l.ListView1);
+    place(ListView2, l.ListView2);
+    place(ListView4, l.ListView4);
+    place(ListView5, l.ListView5);
+    place(PicBG.hwnd, l.PicBG);
+    place(picSettings.hwnd, l.picSettings);
+    place(PicAbout.hwnd, l.PicAbout);
+    place(PicChat.hwnd, l.PicChat);
+    place(picRef.hwnd, l.picRef);
+    place(picTools.hwnd, l.picTools);
+    place(PicServers.hwnd, l.PicServers);
+    place(picFaves.hwnd, l.picFaves);
+    place(picFaves2.hwnd, l.picFaves2);
+    place(picScore.hwnd, l.picScore);
+    place(grdServers.hwnd(), l.grdServers);
+
+    // Inside the panels: frames and the controls that follow the panel sizes.
+    const int px = TwipsToPixels(60, dpi_);
+    shpInfo[0].pixels = {px, TwipsToPixels(180, dpi_), TwipsToPixels(l.picScore.width - 60, dpi_),
+                         TwipsToPixels(1980, dpi_)};
+    const int viewWidth = l.PicBG.width;
+    place(myFaves1.hwnd, 240, 600, std::max(viewWidth - 480, 0), std::max(l.picFaves.height - 780, 0));
+    const int width = l.statusStrip.width;
+    place(lblCount, 120, l.statusStrip.top + 90, 3600, 270);
+    place(lblPlayers, 3840, l.statusStrip.top + 90, std::max(width - 7200, 0), 270);
+    place(lblVer, std::max(width - 3120, 0), l.statusStrip.top + 90, 3000, 270);
+    place(lblData, 9360, 600, std::max(width - 9480, 0), 270);
+    place(ln1, 0, kTabStripHeight - 15, width, 15);
+    for (const Shape& shape : shpInfo)
+        if (shape.owner)
+            InvalidateRect(shape.owner, nullptr, TRUE);
+}
+
+void frmMain::Form_Resize()
+{
+    if (!hwnd_ || IsIconic(hwnd_))
+        return;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    ArrangeMainForm();
+}
+
+void frmMain::Form_QueryUnload()
+{
+    unloading_ = true;
+    core::UnregisterForm(this);
+    core::UnloadAllForms2();
+}
+
+void frmMain::Form_Unload()
+{
+    // Saving the favourites and releasing the tray object come with their windows.
+    core::UnloadAllForms2();
+    try {
+        core::UnloadAllForms();
+    } catch (...) {
+        // A window that refuses to unload must not keep the program from closing.
+    }
+}
+
+void frmMain::unloadForm()
+{
+    if (unloading_ || !hwnd_)
+        return;
+    SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void frmMain::mnuExit_Click() { unloadForm(); }
+
+// Their work comes with the engine's timers and the game watch.
+void frmMain::tmrPing_Timer() {}
+void frmMain::tmrRefresh_Timer() {}
+void frmMain::tmrRunning_Timer() {}
+
+// ---------------------------------------------------------------- dispatcher
+
+void frmMain::clickIt(CommandIndex Button) { cmdMenu_Click(Button); }
+
+void frmMain::setCommandSteps(CommandIndex index, std::vector<CommandStep> steps)
+{
+    if (index < 0 || index >= kCommandButtonCount)
+        return;
+    installed_[static_cast<size_t>(index)] = std::move(steps);
+    hasInstalled_[static_cast<size_t>(index)] = true;
+}
+
+void frmMain::cmdMenu_Click(CommandIndex& Index)
+{
+    const CommandIndex index = Index;
+    std::vector<CommandStep> steps;
+    steps.push_back([this] { cmdMenu[kBuddyHintButton].setVisible(false); });
+    steps.push_back([this, index] {
+        if (tmrRefresh.Enabled() && IsSwitchOffIndex(index)) {
+            CommandIndex off = kAutoRefreshOff;
+            cmdMenu_Click(off);
+        }
+    });
+    for (CommandStep& step : commandSteps(index))
+        steps.push_back(std::move(step));
+
+    for (const CommandStep& step : steps) {
+        long number = 0;
+        std::wstring description;
+        try {
+            step();
+            continue;
+        } catch (const core::AppError& e) {
+            number = e.number();
+            description = e.description();
+        } catch (const std::bad_alloc&) {
+            number = 7;
+            description = L"Out of memory";
+        } catch (const std::exception& e) {
+            // Our own failures count as run-time error 5, with the text they carry.
+            number = 5;
+            const std::string what = e.what();
+            description.assign(what.begin(), what.end());
+        }
+        const TrapOutcome outcome = TrapError(number, description);
+        if (outcome.resume)
+            continue;
+        if (outcome.connectionReset) {
+            cmdMenu[kAutoJoinOn].setValue(false);
+            cmdMenu[kBuddiesButton].setValue(false);
+            ResetServerInfo();
+        }
+        if (outcome.toast)
+            ShowPopMsg(*outcome.toast);
+        return;
+    }
+}
+
+std::vector<frmMain::CommandStep> frmMain::commandSteps(CommandIndex index)
+{
+    if (index >= 0 && index < kCommandButtonCount && hasInstalled_[static_cast<size_t>(index)])
+        return installed_[static_cast<size_t>(index)];
+    const auto info = FindCommand(index);
+    if (!info)
+        return {};
+    switch (info->command) {
+    case Command::View:
+        return {[this, index] { runView(index); }};
+    case Command::About:
+        return {[this] {
+                    CommandIndex currentGame = 1;
+                    cmdMenu_Click(currentGame);
+                },
+                [this] { SetShown(PicAbout.hwnd, !IsShown(PicAbout.hwnd)); }};
+    case Command::BuddiesToggle:
+        return {[this] {
+                    if (toggleBuddiesWindow)
+                        toggleBuddiesWindow();
+                },
+                [this] {
+                    CommandIndex servers = 9;
+                    cmdMenu_Click(servers);
+                }};
+    case Command::BuddyHint:
+        return {[] { ShowPopMsg(kBuddyHint); }};
+    default:
+        // Commands built with their own windows and engine parts install their steps.
+        return {};
+    }
+}
+
+void frmMain::runView(CommandIndex index)
+{
+    const auto row = FindView(index);
+    if (!row)
+        return;
+    if (row->headingText)
+        SetText(lblText2[0], row->headingText);
+    SetShown(lblText2[0], row->headingShown);
+    const std::pair<uint32_t, HWND> parts[] = {
+        {vpPicBG, PicBG.hwnd},       {vpPicScore, picScore.hwnd}, {vpPicSettings, picSettings.hwnd},
+        {vpPicRef, picRef.hwnd},     {vpPicAbout, PicAbout.hwnd}, {vpPicTools, picTools.hwnd},
+        {vpPicFaves, picFaves.hwnd}, {vpPicFaves2, picFaves2.hwnd}, {vpPicChat, PicChat.hwnd},
+        {vpListView1, ListView1},    {vpListView2, ListView2},    {vpListView3, ListView3},
+        {vpListView4, ListView4},    {vpListView5, ListView5},
+    };
+    for (const auto& [bit, window] : parts)
+        if (row->switched & bit)
+            SetShown(window, (row->shown & bit) != 0);
+    if (row->grid != GridChange::Unchanged)
+        SetShown(grdServers.hwnd(), row->grid == GridChange::Shown);
+    if (row->showBuddyHint)
+        cmdMenu[kBuddyHintButton].setVisible(true);
+    if (row->gameTypeUndefined)
+        SetText(cmbGameType, kGameTypeUndefined);
+    if (row->showToolsHeading)
+        SetShown(lblText2[9], true);
+    markTab(index);
+}
+
+// The tab of the shown view is down.
+void frmMain::markTab(CommandIndex index)
+{
+    for (CommandIndex tab : kTabViews)
+        cmdMenu[static_cast<size_t>(tab)].setValue(tab == index);
+}
+
+void frmMain::showTab(std::wstring& someTab)
+{
+    CommandIndex command = ShowTabCommand(someTab);
+    cmdMenu_Click(command);
+}
+
+// ---------------------------------------------------------------- grid
+
+void frmMain::SetupServerGrid()
+{
+    grdServers.setRedraw(false);
+    grdServers.setImageList(ilsIcons);
+    grdServers.setAppendMode(false);
+    struct ColumnDef {
+        const wchar_t* key;
+        const wchar_t* header;
+        int picture;
+        int width;
+    };
+    static constexpr ColumnDef kColumns[] = {
+        {L"cName", L"Server Name ", -1, 165},
+        {L"cPing", L"", icon::Computer, 50},
+        {L"cIP", L"IP", -1, 70},
+        {L"cPort", L"Port", -1, 50},
+        {L"cMap", L"Map", -1, 100},
+        {L"cPlayers", L"", icon::Soldier, 45},
+        {L"cGameType", L"Game Type", -1, 85},
+        {L"cPassword", L"", icon::ClosedPadlock, 45},
+    };
+    for (const ColumnDef& c : kColumns)
+        grdServers.addColumn(c.key, c.header, grid::Align::Left, c.picture, MulDiv(c.width, dpi_, 96));
+}
+
+void frmMain::grdServers_SelectionChange(long row, long)
+{
+    if (grdServers.columns() < 1)
+        return;
+    grdServers.setRedraw(false);
+    try {
+        SetText(txtIP, grdServers.cellText(static_cast<int>(row), 3));
+    } catch (const core::AppError&) {
+    }
+    try {
+        SetText(txtPort, grdServers.cellText(static_cast<int>(row), 4));
+    } catch (const core::AppError&) {
+    }
+    grdServers.setRedraw(true);
+}
+
+void frmMain::grdServers_UpdateCount() { SetText(lblCount, kServerCount + std::to_wstring(grdServers.rows())); }
+
+// ---------------------------------------------------------------- detail panes
+
+void frmMain::ResetListViews()
+{
+    for (HWND list : {ListView1, ListView2, ListView3, ListView4, ListView5})
+        ListView_DeleteAllItems(list);
+    SetText(lblData, kProgramName);
+    SetText(hwnd_, versionText(L"Pellow's Torvane - "));
+}
+
+void frmMain::ResetServerInfo()
+{
+    SetControlColors(txtPing, RGB(0, 255, 0), RGB(255, 255, 255));
+    SetText(txtPing, L"");
+    for (HWND list : {ListView1, ListView2, ListView3, ListView4, ListView5})
+        ListView_DeleteAllItems(list);
+    SetText(lblData, kProgramName);
+    for (size_t i : {4, 6, 7, 8, 9, 10})
+        SetText(lblText[i], kEmptyInfo);
+    SetText(lblLeader, L"");
+    SetText(hwnd_, versionText(L"Pellow's Torvane X - "));
+}
+
+// ---------------------------------------------------------------- boxes
+
+void frmMain::txtIP_Change()
+{
+    const auto server = SplitServerText(Text(txtIP));
+    if (!server)
+        return;
+    // Setting the box raises this handler again; the text then has no ":".
+    SetText(txtIP, server->address);
+    SetText(txtPort, server->port);
+}
+
+std::wstring frmMain::Text(HWND control)
+{
+    if (!control)
+        return {};
+    const int length = GetWindowTextLengthW(control);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), length + 1)));
+    return text;
+}
+
+void frmMain::SetText(HWND control, std::wstring_view text)
+{
+    if (control)
+        SetWindowTextW(control, std::wstring(text).c_str());
+}
+
+bool frmMain::IsShown(HWND control) { return control && (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE); }
+
+void frmMain::SetShown(HWND control, bool shown)
+{
+    if (control)
+        ShowWindow(control, shown ? SW_SHOWNA : SW_HIDE);
+}
+
+// ---------------------------------------------------------------- messages
+
+LRESULT CALLBACK frmMain::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(l);
+        auto* self = static_cast<frmMain*>(create->lpCreateParams);
+        self->hwnd_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<frmMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(window, message, w, l);
+    return self->handle(window, message, w, l);
+}
+
+LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    switch (message) {
+    case WM_GETMINMAXINFO: {
+        RECT frame{0, 0, TwipsToPixels(kMinClientWidth, dpi_), TwipsToPixels(kMinClientHeight, dpi_)};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        auto* info = reinterpret_cast<MINMAXINFO*>(l);
+        info->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+        return 0;
+    }
+    case WM_SIZE:
+        if (w != SIZE_MINIMIZED)
+            Form_Resize();
+        return 0;
+    case WM_ERASEBKGND: {
+        RECT r;
+        GetClientRect(window, &r);
+        HBRUSH brush = CreateSolidBrush(kFormBack);
+        FillRect(reinterpret_cast<HDC>(w), &r, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        if (HBRUSH own = ControlColorBrush(reinterpret_cast<HWND>(l), reinterpret_cast<HDC>(w)))
+            return reinterpret_cast<LRESULT>(own);
+        break;
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+        const int id = static_cast<int>(item->CtlID);
+        if (id >= kCmdMenuBaseId && id < kCmdMenuBaseId + kCommandButtonCount) {
+            cmdMenu[static_cast<size_t>(id - kCmdMenuBaseId)].draw(*item);
+            return TRUE;
+        }
+        if (item->hwndItem == cmdColors.hwnd) {
+            cmdColors.draw(*item);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_COMMAND: {
+        const int id = LOWORD(w);
+        const int code = HIWORD(w);
+        if (l == 0 && code == 0) {
+            if (id == static_cast<int>(kMnuExit))
+                mnuExit_Click();
+            return 0;
+        }
+        if (id >= kCmdMenuBaseId && id < kCmdMenuBaseId + kCommandButtonCount && code == BN_CLICKED) {
+            CommandIndex index = static_cast<CommandIndex>(id - kCmdMenuBaseId);
+            if (cmdMenu[static_cast<size_t>(index)].acceptClick())
+                cmdMenu_Click(index);
+            return 0;
+        }
+        if (id == idTxtIP && code == EN_CHANGE) {
+            txtIP_Change();
+            return 0;
+        }
+        break;
+    }
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        if (grdServers.handleNotify(reinterpret_cast<NMHDR*>(l), result))
+            return result;
+        break;
+    }
+    case WM_TIMER:
+        if (w == tmrPing.id())
+            tmrPing_Timer();
+        else if (w == tmrRefresh.id())
+            tmrRefresh_Timer();
+        else if (w == tmrRunning.id())
+            tmrRunning_Timer();
+        return 0;
+    case WM_CLOSE:
+        if (!unloading_)
+            Form_QueryUnload();
+        Form_Unload();
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        core::UnregisterForm(this);
+        if (mnuPopup) {
+            DestroyMenu(mnuPopup);
+            mnuPopup = nullptr;
+        }
+        if (quitOnClose_)
+            PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        hwnd_ = nullptr;
+        break;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+} // namespace app

@@ -1,0 +1,138 @@
+// The main window: every panel, list, box, button, timer and menu of the browser's main
+// form, its layout, its command dispatcher and its views.
+#pragma once
+
+#include "app/commands.h"
+#include "app/controls.h"
+#include "app/layout.h"
+#include "core/forms.h"
+#include "platform/grid/vbalgrid.h"
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+class frmMain : public core::Form {
+public:
+    frmMain();
+    ~frmMain() override;
+    frmMain(const frmMain&) = delete;
+    frmMain& operator=(const frmMain&) = delete;
+
+    // The program's one main window, created (not yet loaded) on first use.
+    static frmMain& Instance();
+
+    // Creates the window hidden and runs its load; true when the window exists.
+    bool Load();
+    bool Loaded() const { return hwnd_ != nullptr; }
+    HWND hwnd() const { return hwnd_; }
+    void Show(int showCommand = SW_SHOWNORMAL);
+    // The window posts WM_QUIT when it is destroyed (the program's own main window).
+    void setQuitOnClose(bool quit) { quitOnClose_ = quit; }
+
+    // Dispatcher.
+    using CommandStep = std::function<void()>;
+    void cmdMenu_Click(CommandIndex& Index);
+    void clickIt(CommandIndex Button);
+    void showTab(std::wstring& someTab);
+    // Gives a command its steps; the dispatcher runs them in order under its error trap.
+    // The commands built elsewhere install themselves here.
+    void setCommandSteps(CommandIndex index, std::vector<CommandStep> steps);
+
+    // Layout, grid, detail panes.
+    void ArrangeMainForm();
+    void SetupServerGrid();
+    void grdServers_SelectionChange(long row, long col);
+    void grdServers_UpdateCount();
+    void ResetListViews();
+    void ResetServerInfo();
+
+    // Window events.
+    void Form_Load();
+    void Form_Resize();
+    void Form_QueryUnload();
+    void Form_Unload();
+    void txtIP_Change();
+    void mnuExit_Click();
+    void tmrPing_Timer();
+    void tmrRefresh_Timer();
+    void tmrRunning_Timer();
+    void unloadForm() override;
+
+    // The buddies window's show/hide for command 8 (the window comes with its own issue).
+    std::function<void()> toggleBuddiesWindow;
+
+    // Text and visibility of plain controls.
+    static std::wstring Text(HWND control);
+    static void SetText(HWND control, std::wstring_view text);
+    static bool IsShown(HWND control);
+    static void SetShown(HWND control, bool shown);
+    std::wstring Caption() const { return Text(hwnd_); }
+
+    // Controls.
+    std::array<MenuButton, kCommandButtonCount> cmdMenu;
+    MenuButton cmdColors;
+    Panel PicBG, picSettings, PicAbout, PicChat, picTools, picFaves, picFaves2, picRef, PicServers, picScore;
+    Panel picJoin, picRefresh, picExeStatus, picLaunch, pIcon, myFaves1;
+    grid::vbalGrid grdServers;
+    HWND ListView1 = nullptr, ListView2 = nullptr, ListView3 = nullptr, ListView4 = nullptr, ListView5 = nullptr;
+    HWND txtIP = nullptr, txtPort = nullptr, txtPing = nullptr, txtHaloPath = nullptr;
+    HWND txtPlayers = nullptr, txtCTF = nullptr, txtSlayer = nullptr, txtOther = nullptr, txtPlayer = nullptr;
+    HWND txtIP2 = nullptr, txtPort2 = nullptr, txtServerName = nullptr, cmbGameType = nullptr, txtPass = nullptr,
+         txtID = nullptr, List1 = nullptr;
+    std::array<HWND, 7> chkOptions{};
+    HWND cmbVid = nullptr, txtParameters = nullptr, cmbShowTab = nullptr, cmbTab = nullptr, chkSplash = nullptr,
+         chkOldSplash = nullptr, mircChan = nullptr, mirc = nullptr;
+    HWND chkTray = nullptr, chkMin = nullptr, chkPersistent = nullptr, txtTip = nullptr, lstTray = nullptr,
+         hsIcons = nullptr;
+    HWND lstApps = nullptr, txtExe = nullptr, txtParamProc = nullptr;
+    std::array<HWND, 65> lblText{};
+    std::array<HWND, 12> lblText2{};
+    HWND lblVer = nullptr, lblCount = nullptr, lblData = nullptr, lblLeader = nullptr, lblPlayers = nullptr;
+    HWND lblProcess = nullptr, lblProcessID = nullptr, lblThread = nullptr, lblThreadID = nullptr;
+    HWND ln1 = nullptr, txtHelp = nullptr, txtAbout = nullptr;
+    std::array<Shape, 23> shpInfo{};
+    HIMAGELIST ImageList1 = nullptr, ilsIcons = nullptr;
+    FormTimer tmrPing, tmrRefresh, tmrRunning;
+    HMENU mnuPopup = nullptr;
+
+    static constexpr UINT kMnuRestore = 40001, kMnuAbout = 40002, kMnuExit = 40003;
+    static constexpr int kCmdMenuBaseId = 1000;
+
+private:
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT handle(HWND window, UINT message, WPARAM w, LPARAM l);
+    void createControls();
+    void createCommandButtons();
+    void place(HWND control, int left, int top, int width, int height) const;
+    void place(HWND control, const TwipRect& r) const { place(control, r.left, r.top, r.width, r.height); }
+    HWND label(HWND parent, const wchar_t* text, int l, int t, int w, int h, DWORD extra = 0);
+    HWND edit(HWND parent, int id, int l, int t, int w, int h, DWORD extra = 0);
+    HWND check(HWND parent, int id, const wchar_t* text, int l, int t, int w, int h);
+    HWND combo(HWND parent, int id, int l, int t, int w, DWORD kind = CBS_DROPDOWN);
+    HWND listView(HWND parent, int id, std::initializer_list<std::pair<const wchar_t*, int>> columns);
+    void stackViews();
+    std::vector<CommandStep> commandSteps(CommandIndex index);
+    void runView(CommandIndex index);
+    void applyTrap(long number, const std::wstring& description);
+    void markTab(CommandIndex index);
+    std::wstring versionText(const wchar_t* prefix) const;
+    int dpi() const { return dpi_; }
+
+    HWND hwnd_ = nullptr;
+    HFONT font_ = nullptr, boldFont_ = nullptr, headingFont_ = nullptr, gridFont_ = nullptr;
+    int dpi_ = 96;
+    bool quitOnClose_ = false;
+    bool unloading_ = false;
+    std::array<std::vector<CommandStep>, kCommandButtonCount> installed_;
+    std::array<bool, kCommandButtonCount> hasInstalled_{};
+    std::vector<MenuButton*> joinGroup_, refreshGroup_;
+};
+
+} // namespace app

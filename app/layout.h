@@ -1,0 +1,60 @@
+// Where the main window's panels and lists go for a given client size. Twips throughout
+// (1/1440 inch). No window-system header here; frmMain applies the result.
+#pragma once
+
+namespace app {
+
+struct TwipRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int right() const { return left + width; }
+    int bottom() const { return top + height; }
+    friend bool operator==(const TwipRect&, const TwipRect&) = default;
+};
+
+// The fixed bands around the views: the tab strip and address bar above, the status strip
+// below, and the side column (server summary, help text, favourite editor) on the left.
+inline constexpr int kTabStripHeight = 480;
+inline constexpr int kAddressBarHeight = 480;
+inline constexpr int kTopBand = kTabStripHeight + kAddressBarHeight;
+inline constexpr int kStatusStripHeight = 450;
+inline constexpr int kFixedHeight = kTopBand + kStatusStripHeight; // 1410
+inline constexpr int kSideColumnWidth = 3900;
+inline constexpr int kViewHeadingHeight = 480;
+inline constexpr int kServersToolbarHeight = 540;
+inline constexpr int kFaveEditorHeight = 4440;
+
+// Smallest client area the window allows, so every panel keeps a usable size.
+inline constexpr int kMinClientWidth = 10500;
+inline constexpr int kMinClientHeight = 6000;
+
+struct MainLayout {
+    TwipRect PicBG;
+    TwipRect picSettings;
+    TwipRect PicAbout;
+    TwipRect PicChat;
+    TwipRect picRef;
+    TwipRect picTools;
+    TwipRect PicServers;
+    TwipRect picFaves;
+    TwipRect picFaves2;
+    TwipRect picScore;
+    TwipRect ListView1;
+    TwipRect ListView2;
+    TwipRect ListView4;
+    TwipRect ListView5;
+    TwipRect grdServers; // inside PicServers
+    TwipRect statusStrip;
+};
+
+// The layout for a client area of the given size; every size is clamped at zero, so a
+// window smaller than the fixed bands still gets a valid (empty) layout.
+MainLayout ArrangeMainLayout(int clientWidth, int clientHeight);
+
+// Twips <-> pixels for a screen of `dpi` dots per inch (15 twips per pixel at 96).
+int TwipsToPixels(int twips, int dpi);
+int PixelsToTwips(int pixels, int dpi);
+
+} // namespace app

@@ -1,0 +1,37 @@
+#include "app/services.h"
+
+namespace app {
+
+namespace {
+std::function<void(const std::wstring&)>& PopMsgHandler()
+{
+    static std::function<void(const std::wstring&)> handler;
+    return handler;
+}
+std::function<void(const std::wstring&, const std::wstring&)>& PopupHandler()
+{
+    static std::function<void(const std::wstring&, const std::wstring&)> handler;
+    return handler;
+}
+} // namespace
+
+void ShowPopMsg(const std::wstring& message)
+{
+    if (PopMsgHandler())
+        PopMsgHandler()(message);
+}
+
+void ShowPopup(const std::wstring& message, const std::wstring& title)
+{
+    if (PopupHandler())
+        PopupHandler()(message, title);
+}
+
+void SetShowPopMsgHandler(std::function<void(const std::wstring&)> handler) { PopMsgHandler() = std::move(handler); }
+
+void SetShowPopupHandler(std::function<void(const std::wstring&, const std::wstring&)> handler)
+{
+    PopupHandler() = std::move(handler);
+}
+
+} // namespace app

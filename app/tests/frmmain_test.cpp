@@ -1,0 +1,393 @@
+// The main window under a real window system: layout, dispatcher, views, grid, boxes.
+#include "app/frmMain.h"
+#include "app/layout.h"
+#include "app/services.h"
+#include "app/views.h"
+#include "core/apperror.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace app;
+
+namespace {
+
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetShowPopMsgHandler([this](const std::wstring& text) { toasts.push_back(text); });
+        ASSERT_TRUE(form.Load());
+        form.Show(SW_SHOWNOACTIVATE);
+        toasts.clear();
+    }
+    void TearDown() override { SetShowPopMsgHandler(nullptr); }
+
+    void press(CommandIndex index) { form.clickIt(index); }
+    bool shown(HWND control) { return frmMain::IsShown(control); }
+
+    void setClientSize(int width, int height)
+    {
+        RECT frame{0, 0, width, height};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        SetWindowPos(form.hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // A control's place in its parent's client area, in twips.
+    TwipRect placeOf(HWND control)
+    {
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+        return {PixelsToTwips(r.left, 96), PixelsToTwips(r.top, 96), PixelsToTwips(r.right - r.left, 96),
+                PixelsToTwips(r.bottom - r.top, 96)};
+    }
+
+    void fillGrid(int rows)
+    {
+        form.grdServers.setAppendMode(true);
+        for (int r = 1; r <= rows; ++r) {
+            form.grdServers.setCellText(r, 1, L"Server " + std::to_wstring(r));
+            form.grdServers.setCellText(r, 3, L"10.0.0." + std::to_wstring(r));
+            form.grdServers.setCellText(r, 4, std::to_wstring(2300 + r));
+        }
+    }
+
+    frmMain form;
+    std::vector<std::wstring> toasts;
+};
+
+// Twips measured back from pixels are off by less than one pixel (15 twips).
+void ExpectNear(const TwipRect& actual, const TwipRect& expected, const char* what)
+{
+    EXPECT_NEAR(actual.left, expected.left, 15) << what;
+    EXPECT_NEAR(actual.top, expected.top, 15) << what;
+    EXPECT_NEAR(actual.width, expected.width, 15) << what;
+    EXPECT_NEAR(actual.height, expected.height, 15) << what;
+}
+
+} // namespace
+
+TEST_F(MainWindow, LaysOutAfterEveryResize)
+{
+    for (const auto& [w, h] : {std::pair{900, 620}, std::pair{1180, 760}}) {
+        setClientSize(w, h);
+        RECT client;
+        GetClientRect(form.hwnd(), &client);
+        ASSERT_EQ(client.right, w);
+        const MainLayout l = ArrangeMainLayout(PixelsToTwips(w, 96), PixelsToTwips(h, 96));
+        ExpectNear(placeOf(form.PicBG.hwnd), l.PicBG, "PicBG");
+        EXPECT_NEAR(placeOf(form.PicBG.hwnd).width, PixelsToTwips(w, 96) - kSideColumnWidth, 15);
+        EXPECT_NEAR(placeOf(form.PicBG.hwnd).height, PixelsToTwips(h, 96) - kFixedHeight, 15);
+        ExpectNear(placeOf(form.picSettings.hwnd), l.picSettings, "picSettings");
+        ExpectNear(placeOf(form.picTools.hwnd), l.picTools, "picTools");
+        ExpectNear(placeOf(form.PicServers.hwnd), l.PicServers, "PicServers");
+        ExpectNear(placeOf(form.grdServers.hwnd()), l.grdServers, "grdServers");
+        ExpectNear(placeOf(form.picRef.hwnd), l.picRef, "picRef");
+        ExpectNear(placeOf(form.ListView5), l.ListView5, "ListView5");
+        // The stacked lists match ListView1 exactly.
+        EXPECT_EQ(placeOf(form.ListView2), placeOf(form.ListView1));
+        EXPECT_EQ(placeOf(form.ListView4), placeOf(form.ListView1));
+    }
+}
+
+TEST_F(MainWindow, MinimumTrackSizeAndTinySizes)
+{
+    MINMAXINFO info{};
+    SendMessageW(form.hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    RECT frame{0, 0, TwipsToPixels(kMinClientWidth, 96), TwipsToPixels(kMinClientHeight, 96)};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    EXPECT_EQ(info.ptMinTrackSize.x, frame.right - frame.left);
+    EXPECT_EQ(info.ptMinTrackSize.y, frame.bottom - frame.top);
+
+    // Made smaller from code than the user could drag it, nothing gets a negative size.
+    form.ArrangeMainForm();
+    SetWindowPos(form.hwnd(), nullptr, 0, 0, 120, 60, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    form.ArrangeMainForm();
+    for (HWND panel : {form.PicBG.hwnd, form.PicServers.hwnd, form.ListView1, form.grdServers.hwnd()}) {
+        const TwipRect r = placeOf(panel);
+        EXPECT_GE(r.width, 0);
+        EXPECT_GE(r.height, 0);
+    }
+}
+
+TEST_F(MainWindow, MinimisedKeepsTheLayout)
+{
+    setClientSize(1000, 700);
+    const TwipRect before = placeOf(form.PicBG.hwnd);
+    ShowWindow(form.hwnd(), SW_MINIMIZE);
+    EXPECT_EQ(placeOf(form.PicBG.hwnd), before);
+    ShowWindow(form.hwnd(), SW_RESTORE);
+    EXPECT_EQ(placeOf(form.PicBG.hwnd), before);
+}
+
+TEST_F(MainWindow, NoActionIndexesOnlyHideTheHintButton)
+{
+    const std::vector<HWND> watched = {form.PicBG.hwnd,   form.picScore.hwnd, form.picSettings.hwnd,
+                                       form.PicAbout.hwnd, form.ListView2,     form.grdServers.hwnd(),
+                                       form.lblText2[0]};
+    for (CommandIndex index : {13, 17, 20, 21, 22, 29, 33, 35, 40, 38, 43, -5}) {
+        press(2); // the players view shows button 42
+        ASSERT_TRUE(form.cmdMenu[42].Visible());
+        std::vector<bool> before;
+        for (HWND w : watched)
+            before.push_back(shown(w));
+        const std::wstring caption = form.Caption();
+        press(index);
+        EXPECT_FALSE(form.cmdMenu[42].Visible()) << index;
+        for (size_t i = 0; i < watched.size(); ++i)
+            EXPECT_EQ(shown(watched[i]), before[i]) << index;
+        EXPECT_EQ(form.Caption(), caption);
+        EXPECT_TRUE(toasts.empty()) << index;
+    }
+}
+
+TEST_F(MainWindow, ButtonFortyTwoShowsTheHint)
+{
+    press(2);
+    press(42);
+    EXPECT_FALSE(form.cmdMenu[42].Visible());
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0], L"Right click player names to add them to your\r\nto your buddy list. Torvane X can then "
+                         L"find them online.");
+}
+
+TEST_F(MainWindow, SwitchOffRuleRunsOffFirstOnlyWhileTheTimerRuns)
+{
+    std::vector<std::wstring> order;
+    form.setCommandSteps(31, {[&] {
+                             order.push_back(L"31");
+                             form.tmrRefresh.setEnabled(false);
+                         }});
+    struct Case {
+        CommandIndex index;
+        bool timerOn;
+        bool expectOff;
+    } cases[] = {{5, true, true}, {9, true, true}, {7, true, true}, {6, true, true},
+                 {5, false, false}, {2, true, false}, {1, true, false}, {16, true, false}};
+    for (const Case& c : cases) {
+        order.clear();
+        form.tmrRefresh.setEnabled(c.timerOn);
+        press(c.index);
+        EXPECT_EQ(order.size(), c.expectOff ? 1u : 0u) << c.index;
+        EXPECT_EQ(form.tmrRefresh.Enabled(), c.timerOn && !c.expectOff) << c.index;
+    }
+    form.tmrRefresh.setEnabled(false);
+    // The view still opens after the switch-off.
+    form.tmrRefresh.setEnabled(true);
+    press(5);
+    EXPECT_TRUE(shown(form.picSettings.hwnd));
+}
+
+TEST_F(MainWindow, ErrorTrapByNumber)
+{
+    bool ranOn = false;
+    form.setCommandSteps(12, {[] { throw core::AppError(997, L"Overlapped I/O operation is in progress."); },
+                              [&] { ranOn = true; }});
+    press(12);
+    EXPECT_TRUE(ranOn) << "997 skips only the failing step";
+    EXPECT_TRUE(toasts.empty());
+
+    ranOn = false;
+    form.setCommandSteps(12, {[] { throw core::AppError(75, L"Path/file access error"); }, [&] { ranOn = true; }});
+    press(12);
+    EXPECT_FALSE(ranOn);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0], L"Error # 75 Path/file access error");
+
+    toasts.clear();
+    form.setCommandSteps(12, {[] { throw core::AppError(1, L"quiet"); }, [&] { ranOn = true; }});
+    press(12);
+    EXPECT_FALSE(ranOn);
+    EXPECT_TRUE(toasts.empty());
+}
+
+TEST_F(MainWindow, ConnectionResetReleasesButtonsAndResetsTheDetails)
+{
+    form.cmdMenu[10].setValue(true);
+    form.cmdMenu[8].setValue(true);
+    frmMain::SetText(form.lblText[6], L"bloodgulch");
+    frmMain::SetText(form.txtPing, L"45");
+    bool ranOn = false;
+    form.setCommandSteps(18, {[] { throw core::AppError(core::kErrConnectionReset, L"Connection reset"); },
+                              [&] { ranOn = true; }});
+    press(18);
+    EXPECT_FALSE(ranOn);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts.back(), L"The connection with the server was reset by remote host.");
+    EXPECT_FALSE(form.cmdMenu[10].Value());
+    EXPECT_FALSE(form.cmdMenu[8].Value());
+    EXPECT_EQ(frmMain::Text(form.lblText[6]), L"[...]");
+    EXPECT_EQ(frmMain::Text(form.txtPing), L"");
+    EXPECT_EQ(form.Caption().rfind(L"Pellow's Torvane X - Version ", 0), 0u);
+}
+
+TEST_F(MainWindow, ViewsByIndex)
+{
+    struct Case {
+        CommandIndex index;
+        std::vector<HWND> visible;
+        std::vector<HWND> hidden;
+        const wchar_t* heading;
+    } cases[] = {
+        {1, {form.PicBG.hwnd, form.picScore.hwnd, form.ListView4, form.ListView3}, {form.ListView2, form.picRef.hwnd},
+         L"Current Game"},
+        {2, {form.ListView2, form.ListView3, form.cmdMenu[42].hwnd}, {form.ListView4, form.grdServers.hwnd()},
+         L"Players"},
+        {3, {form.ListView1}, {form.ListView2}, L"Misc. Server Information"},
+        {4, {form.ListView5}, {form.ListView1}, L"Vehicles"},
+        {5, {form.picSettings.hwnd, form.picRef.hwnd}, {form.picScore.hwnd, form.lblText2[0]}, L""},
+        {6, {form.picFaves.hwnd, form.picFaves2.hwnd, form.picRef.hwnd}, {form.picSettings.hwnd}, L""},
+        {7, {form.picTools.hwnd, form.lblText2[9]}, {form.picFaves.hwnd}, L""},
+        {9, {form.grdServers.hwnd(), form.PicServers.hwnd}, {form.PicBG.hwnd, form.picRef.hwnd, form.PicChat.hwnd},
+         L""},
+    };
+    for (const Case& c : cases) {
+        press(c.index);
+        for (HWND w : c.visible)
+            EXPECT_TRUE(shown(w)) << c.index;
+        for (HWND w : c.hidden)
+            EXPECT_FALSE(shown(w)) << c.index;
+        if (c.index <= 5) {
+            EXPECT_EQ(frmMain::Text(form.lblText2[0]), c.heading) << c.index;
+        }
+        EXPECT_TRUE(form.cmdMenu[static_cast<size_t>(c.index)].Value()) << "the tab of the view is down";
+        EXPECT_EQ(form.cmdMenu[9].Value(), c.index == 9);
+    }
+    press(9);
+    EXPECT_EQ(frmMain::Text(form.cmbGameType), L"Undefined");
+}
+
+TEST_F(MainWindow, AboutPanelRules)
+{
+    press(16);
+    press(16);
+    EXPECT_TRUE(shown(form.PicAbout.hwnd)) << "About twice leaves it shown";
+    EXPECT_TRUE(shown(form.ListView4));
+    press(6);
+    EXPECT_TRUE(shown(form.PicAbout.hwnd)) << "Faves leaves it beneath the favourites";
+    press(2);
+    EXPECT_FALSE(shown(form.PicAbout.hwnd));
+}
+
+TEST_F(MainWindow, BuddiesButtonTogglesTheWindowThenShowsServers)
+{
+    int toggles = 0;
+    form.toggleBuddiesWindow = [&] { ++toggles; };
+    press(5);
+    press(8);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_TRUE(shown(form.grdServers.hwnd()));
+    EXPECT_FALSE(shown(form.PicBG.hwnd));
+}
+
+TEST_F(MainWindow, ShowTabByName)
+{
+    struct Case {
+        std::wstring name;
+        HWND list;
+    } cases[] = {{L"Current Game", form.ListView4}, {L"Players", form.ListView2}, {L"Vehicles", form.ListView5},
+                 {L"Misc.", form.ListView1},        {L"Misc. Info", form.ListView2}, {L"players", form.ListView2},
+                 {L"", form.ListView2}};
+    for (Case& c : cases) {
+        press(9);
+        form.showTab(c.name);
+        EXPECT_TRUE(shown(c.list)) << testing::PrintToString(c.name);
+        EXPECT_TRUE(shown(form.picScore.hwnd));
+    }
+}
+
+TEST_F(MainWindow, UserClickOnATabRunsTheDispatcher)
+{
+    SendMessageW(form.cmdMenu[2].hwnd, BM_CLICK, 0, 0);
+    EXPECT_TRUE(shown(form.ListView2));
+    EXPECT_TRUE(form.cmdMenu[42].Visible());
+    // A click on a selected option button raises nothing; on the other one it does.
+    int offs = 0;
+    form.setCommandSteps(31, {[&] { ++offs; }});
+    form.cmdMenu[31].setValue(true);
+    SendMessageW(form.cmdMenu[31].hwnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(offs, 0);
+    form.cmdMenu[30].setValue(true);
+    EXPECT_FALSE(form.cmdMenu[31].Value());
+    SendMessageW(form.cmdMenu[31].hwnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(offs, 1);
+    EXPECT_FALSE(form.cmdMenu[30].Value());
+}
+
+TEST_F(MainWindow, GridHasItsEightColumns)
+{
+    const wchar_t* keys[] = {L"cName", L"cPing", L"cIP", L"cPort", L"cMap", L"cPlayers", L"cGameType", L"cPassword"};
+    ASSERT_EQ(form.grdServers.columns(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(form.grdServers.model().column(i + 1).key, keys[i]);
+    EXPECT_EQ(form.grdServers.model().column(1).header, L"Server Name ");
+    EXPECT_EQ(form.grdServers.model().column(2).headerPicture, 4);
+    EXPECT_EQ(form.grdServers.model().column(6).headerPicture, 3);
+    EXPECT_EQ(form.grdServers.model().column(8).headerPicture, 1);
+    EXPECT_FALSE(form.grdServers.appendMode());
+}
+
+TEST_F(MainWindow, SelectedRowBecomesTheCurrentServer)
+{
+    fillGrid(5);
+    form.grdServers.setRowVisible(2, false); // hidden rows keep their numbers
+    ListView_SetItemState(form.grdServers.hwnd(), 1, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(form.grdServers.selectedRow(), 3);
+    EXPECT_EQ(frmMain::Text(form.txtIP), L"10.0.0.3");
+    EXPECT_EQ(frmMain::Text(form.txtPort), L"2303");
+    ListView_SetItemState(form.grdServers.hwnd(), 3, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(frmMain::Text(form.txtIP), L"10.0.0.5");
+
+    // The count on focus.
+    form.grdServers_UpdateCount();
+    EXPECT_EQ(frmMain::Text(form.lblCount), L"Server Count: 5");
+}
+
+TEST_F(MainWindow, AddressAndPortTypedIntoTheAddressBox)
+{
+    frmMain::SetText(form.txtPort, L"1");
+    frmMain::SetText(form.txtIP, L"10.0.0.2:2302");
+    EXPECT_EQ(frmMain::Text(form.txtIP), L"10.0.0.2");
+    EXPECT_EQ(frmMain::Text(form.txtPort), L"2302");
+    frmMain::SetText(form.txtIP, L"127.0.0.1:2305:junk");
+    EXPECT_EQ(frmMain::Text(form.txtIP), L"127.0.0.1");
+    EXPECT_EQ(frmMain::Text(form.txtPort), L"2305");
+    frmMain::SetText(form.txtIP, L"192.0.2.7");
+    EXPECT_EQ(frmMain::Text(form.txtPort), L"2305");
+}
+
+TEST_F(MainWindow, ResetsOfTheDetailPanes)
+{
+    const wchar_t* item = L"x";
+    LVITEMW lv{};
+    lv.mask = LVIF_TEXT;
+    lv.pszText = const_cast<wchar_t*>(item);
+    for (HWND list : {form.ListView1, form.ListView2, form.ListView3, form.ListView4, form.ListView5})
+        ListView_InsertItem(list, &lv);
+    for (size_t i : {4, 6, 7, 8, 9, 10})
+        frmMain::SetText(form.lblText[i], L"value");
+    frmMain::SetText(form.lblData, L"Alpha");
+
+    form.ResetListViews();
+    for (HWND list : {form.ListView1, form.ListView2, form.ListView3, form.ListView4, form.ListView5})
+        EXPECT_EQ(ListView_GetItemCount(list), 0);
+    EXPECT_EQ(frmMain::Text(form.lblData), L"Torvane X");
+    EXPECT_EQ(frmMain::Text(form.lblText[6]), L"value") << "the summary stays until the next reply";
+    EXPECT_EQ(form.Caption().rfind(L"Pellow's Torvane - Version ", 0), 0u);
+
+    form.ResetServerInfo();
+    for (size_t i : {4, 6, 7, 8, 9, 10})
+        EXPECT_EQ(frmMain::Text(form.lblText[i]), L"[...]");
+    EXPECT_EQ(form.Caption().rfind(L"Pellow's Torvane X - Version ", 0), 0u);
+}
+
+TEST_F(MainWindow, CloseUnloadsTheWindow)
+{
+    SendMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(form.Loaded());
+    for (core::Form* f : core::LoadedForms())
+        EXPECT_NE(f, &form);
+}

@@ -1,0 +1,320 @@
+#include "platform/grid/vbalgrid.h"
+
+#include <windowsx.h>
+
+namespace grid {
+
+vbalGrid::~vbalGrid()
+{
+    if (list_ && IsWindow(list_))
+        RemoveWindowSubclass(list_, ListProc, 1);
+}
+
+bool vbalGrid::create(HWND parent, int id, const RECT& r)
+{
+    INITCOMMONCONTROLSEX init{sizeof(init), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&init);
+    list_ = CreateWindowExW(0, WC_LISTVIEWW, L"",
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA |
+                                LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                            r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (!list_)
+        return false;
+    ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | LVS_EX_DOUBLEBUFFER |
+                                                 LVS_EX_HEADERDRAGDROP);
+    SetWindowSubclass(list_, ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    setColors(colors_);
+    return true;
+}
+
+LRESULT CALLBACK vbalGrid::ListProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data)
+{
+    auto* self = reinterpret_cast<vbalGrid*>(data);
+    switch (message) {
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        const LRESULT result = DefSubclassProc(window, message, w, l);
+        if (self->MouseUp) {
+            const int button = message == WM_LBUTTONUP ? 1 : message == WM_RBUTTONUP ? 2 : 4;
+            const int shift = ((w & MK_SHIFT) ? 1 : 0) | ((w & MK_CONTROL) ? 2 : 0);
+            self->MouseUp(button, shift, GET_X_LPARAM(l), GET_Y_LPARAM(l));
+        }
+        return result;
+    }
+    case WM_RBUTTONDOWN: {
+        // The list view runs its own modal loop on a right press; select the row first,
+        // as a click does, and let the release come to us.
+        LVHITTESTINFO hit{};
+        hit.pt = {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        if (ListView_HitTest(window, &hit) >= 0) {
+            ListView_SetItemState(window, hit.iItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        }
+        SetFocus(window);
+        return 0;
+    }
+    case WM_SETFOCUS: {
+        const LRESULT result = DefSubclassProc(window, message, w, l);
+        if (self->GotFocus)
+            self->GotFocus();
+        return result;
+    }
+    }
+    return DefSubclassProc(window, message, w, l);
+}
+
+void vbalGrid::setColors(const GridColors& colors)
+{
+    colors_ = colors;
+    if (!list_)
+        return;
+    ListView_SetBkColor(list_, colors_.back);
+    ListView_SetTextBkColor(list_, colors_.back);
+    ListView_SetTextColor(list_, colors_.fore);
+    InvalidateRect(list_, nullptr, TRUE);
+}
+
+void vbalGrid::setBackColor(COLORREF color)
+{
+    GridColors colors = colors_;
+    colors.back = color;
+    setColors(colors);
+}
+
+void vbalGrid::setFont(HFONT font)
+{
+    if (list_)
+        SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void vbalGrid::setImageList(HIMAGELIST images)
+{
+    if (!list_)
+        return;
+    ListView_SetImageList(list_, images, LVSIL_SMALL);
+    HWND header = ListView_GetHeader(list_);
+    if (header)
+        Header_SetImageList(header, images);
+}
+
+void vbalGrid::applyColumn(int col)
+{
+    const Column& c = model_.column(col);
+    LVCOLUMNW lv{};
+    lv.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    lv.fmt = c.align == Align::Right ? LVCFMT_RIGHT : c.align == Align::Center ? LVCFMT_CENTER : LVCFMT_LEFT;
+    if (c.headerPicture >= 0) {
+        lv.mask |= LVCF_IMAGE;
+        lv.fmt |= LVCFMT_IMAGE;
+        lv.iImage = c.headerPicture;
+    }
+    lv.cx = c.width;
+    scratch_ = c.header;
+    lv.pszText = scratch_.data();
+    ListView_InsertColumn(list_, col - 1, &lv);
+}
+
+void vbalGrid::addColumn(const std::wstring& key, const std::wstring& header, Align align, int headerPicture, int width)
+{
+    model_.addColumn(Column{key, header, align, headerPicture, width});
+    if (list_)
+        applyColumn(model_.columns());
+}
+
+void vbalGrid::syncCount()
+{
+    if (!list_)
+        return;
+    if (!redraw_) {
+        countDirty_ = true;
+        return;
+    }
+    ListView_SetItemCountEx(list_, model_.shownCount(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    countDirty_ = false;
+}
+
+void vbalGrid::setRows(int count)
+{
+    model_.setRows(count);
+    syncCount();
+}
+
+namespace {
+// Repaints one row if it is on screen; nothing while redraw is off.
+void RedrawRow(HWND list, bool redraw, const GridModel& model, int row)
+{
+    if (!list || !redraw)
+        return;
+    const int position = model.shownPosition(row);
+    if (position >= 0)
+        ListView_RedrawItems(list, position, position);
+}
+} // namespace
+
+void vbalGrid::setCellText(int row, int col, std::wstring text)
+{
+    const int before = model_.rows();
+    model_.setCellText(row, col, std::move(text));
+    if (model_.rows() != before)
+        syncCount();
+    else
+        RedrawRow(list_, redraw_, model_, row);
+}
+
+void vbalGrid::setCellForeColor(int row, int col, std::optional<uint32_t> color)
+{
+    const int before = model_.rows();
+    model_.setCellForeColor(row, col, color);
+    if (model_.rows() != before)
+        syncCount();
+    else
+        RedrawRow(list_, redraw_, model_, row);
+}
+
+void vbalGrid::setCellPicture(int row, int col, int picture)
+{
+    const int before = model_.rows();
+    model_.setCellPicture(row, col, picture);
+    if (model_.rows() != before)
+        syncCount();
+    else
+        RedrawRow(list_, redraw_, model_, row);
+}
+
+void vbalGrid::setCellDetails(int row, int col, std::wstring text, uint32_t textFlags, int picture)
+{
+    const int before = model_.rows();
+    model_.setCellDetails(row, col, std::move(text), textFlags, picture);
+    if (model_.rows() != before)
+        syncCount();
+    else
+        RedrawRow(list_, redraw_, model_, row);
+}
+
+void vbalGrid::setRedraw(bool on)
+{
+    redraw_ = on;
+    if (!list_)
+        return;
+    SendMessageW(list_, WM_SETREDRAW, on ? TRUE : FALSE, 0);
+    if (on) {
+        if (countDirty_)
+            syncCount();
+        InvalidateRect(list_, nullptr, TRUE);
+    }
+}
+
+void vbalGrid::clear(bool removeColumns)
+{
+    model_.clear(removeColumns);
+    if (!list_)
+        return;
+    ListView_SetItemCountEx(list_, 0, 0);
+    countDirty_ = false;
+    if (removeColumns)
+        while (ListView_DeleteColumn(list_, 0)) {
+        }
+}
+
+void vbalGrid::setRowVisible(int row, bool visible)
+{
+    model_.setRowVisible(row, visible);
+    if (!list_)
+        return;
+    if (!redraw_) {
+        countDirty_ = true;
+        return;
+    }
+    ListView_SetItemCountEx(list_, model_.shownCount(), LVSICF_NOSCROLL);
+    InvalidateRect(list_, nullptr, TRUE);
+}
+
+void vbalGrid::setSelectedRow(int row)
+{
+    model_.setSelectedRow(row);
+    if (!list_)
+        return;
+    selecting_ = true;
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+    const int position = model_.shownPosition(model_.selectedRow());
+    if (position >= 0) {
+        ListView_SetItemState(list_, position, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_EnsureVisible(list_, position, FALSE);
+    }
+    selecting_ = false;
+}
+
+bool vbalGrid::handleNotify(const NMHDR* header, LRESULT& result)
+{
+    if (!list_ || header->hwndFrom != list_)
+        return false;
+    switch (header->code) {
+    case LVN_GETDISPINFOW: {
+        auto* info = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header));
+        LVITEMW& item = info->item;
+        const int row = model_.rowAtShown(item.iItem);
+        const int col = item.iSubItem + 1;
+        if (row < 1 || col > model_.columns())
+            return true;
+        const Cell& c = model_.cell(row, col);
+        if (item.mask & LVIF_TEXT) {
+            item.pszText = const_cast<wchar_t*>(c.text.c_str());
+        }
+        if (item.mask & LVIF_IMAGE)
+            item.iImage = c.picture >= 0 ? c.picture : I_IMAGENONE;
+        result = 0;
+        return true;
+    }
+    case LVN_ODCACHEHINT:
+    case LVN_ODFINDITEMW:
+        result = header->code == LVN_ODFINDITEMW ? -1 : 0;
+        return true;
+    case LVN_ITEMCHANGED: {
+        const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+        const bool nowSelected = (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED);
+        if (nowSelected && change->iItem >= 0 && !selecting_) {
+            const int row = model_.rowAtShown(change->iItem);
+            model_.setSelectedRow(row);
+            if (SelectionChange)
+                SelectionChange(row, 1);
+        }
+        result = 0;
+        return true;
+    }
+    case NM_CUSTOMDRAW: {
+        auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(header));
+        switch (draw->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT:
+            result = CDRF_NOTIFYITEMDRAW;
+            return true;
+        case CDDS_ITEMPREPAINT:
+            // We paint the selection ourselves (the grid's highlight colours, no focus box).
+            draw->nmcd.uItemState &= ~(CDIS_SELECTED | CDIS_FOCUS);
+            result = CDRF_NOTIFYSUBITEMDRAW;
+            return true;
+        case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+            const int position = static_cast<int>(draw->nmcd.dwItemSpec);
+            const int row = model_.rowAtShown(position);
+            const int col = draw->iSubItem + 1;
+            const bool selected = row != 0 && row == model_.selectedRow();
+            draw->clrTextBk = selected ? colors_.highlightBack : (position % 2 ? colors_.alternateRowBack : colors_.back);
+            COLORREF text = selected ? colors_.highlightFore : colors_.fore;
+            if (!selected && row >= 1 && col <= model_.columns()) {
+                if (auto own = model_.cell(row, col).foreColor)
+                    text = static_cast<COLORREF>(*own);
+            }
+            draw->clrText = text;
+            result = CDRF_NEWFONT;
+            return true;
+        }
+        default:
+            result = CDRF_DODEFAULT;
+            return true;
+        }
+    }
+    }
+    return false;
+}
+
+} // namespace grid

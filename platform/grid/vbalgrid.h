@@ -1,0 +1,83 @@
+// Our stand-in for the server grid control: a GridModel shown through a virtual
+// (owner-data) list view, so thousands of rows cost nothing until they are scrolled to.
+// The owner forwards WM_NOTIFY from its window procedure to handleNotify().
+#pragma once
+
+#include "platform/grid/gridmodel.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+
+namespace grid {
+
+struct GridColors {
+    COLORREF back = RGB(64, 64, 64);
+    COLORREF fore = RGB(255, 255, 255);
+    COLORREF alternateRowBack = RGB(0, 0, 64);
+    COLORREF highlightBack = RGB(224, 224, 224);
+    COLORREF highlightFore = RGB(0, 0, 128);
+};
+
+class vbalGrid {
+public:
+    vbalGrid() = default;
+    vbalGrid(const vbalGrid&) = delete;
+    vbalGrid& operator=(const vbalGrid&) = delete;
+    ~vbalGrid();
+
+    bool create(HWND parent, int id, const RECT& pixels);
+    HWND hwnd() const { return list_; }
+
+    GridModel& model() { return model_; }
+    const GridModel& model() const { return model_; }
+
+    // What the program asks of the grid.
+    int rows() const { return model_.rows(); }
+    void setRows(int count);
+    int columns() const { return model_.columns(); }
+    void addColumn(const std::wstring& key, const std::wstring& header, Align align, int headerPicture, int width);
+    std::wstring cellText(int row, int col) const { return model_.cellText(row, col); }
+    void setCellText(int row, int col, std::wstring text);
+    void setCellForeColor(int row, int col, std::optional<uint32_t> color);
+    void setCellPicture(int row, int col, int picture);
+    void setCellDetails(int row, int col, std::wstring text, uint32_t textFlags, int picture);
+    int selectedRow() const { return model_.selectedRow(); }
+    void setSelectedRow(int row);
+    bool redraw() const { return redraw_; }
+    void setRedraw(bool on);
+    bool appendMode() const { return model_.appendMode(); }
+    void setAppendMode(bool on) { model_.setAppendMode(on); }
+    void setImageList(HIMAGELIST images);
+    void setBackColor(COLORREF color);
+    COLORREF backColor() const { return colors_.back; }
+    void setColors(const GridColors& colors);
+    void setFont(HFONT font);
+    void clear(bool removeColumns = false);
+    bool rowVisible(int row) const { return model_.rowVisible(row); }
+    void setRowVisible(int row, bool visible);
+
+    // Events.
+    std::function<void(int row, int col)> SelectionChange;
+    std::function<void(int button, int shift, int x, int y)> MouseUp;
+    std::function<void()> GotFocus;
+
+    // Answers the list view's notifications; true when handled (result in `result`).
+    bool handleNotify(const NMHDR* header, LRESULT& result);
+
+private:
+    void syncCount();
+    void applyColumn(int col);
+    static LRESULT CALLBACK ListProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+
+    GridModel model_;
+    GridColors colors_;
+    HWND list_ = nullptr;
+    bool redraw_ = true;
+    bool countDirty_ = false;
+    bool selecting_ = false;
+    mutable std::wstring scratch_;
+};
+
+} // namespace grid
