@@ -257,8 +257,8 @@ void frmMain::createCommandButtons()
     // Tab strip and address bar (twips).
     int x = 120;
     for (CommandIndex i : kTabs) {
-        place(cmdMenu[static_cast<size_t>(i)].hwnd, x, 90, 1170, 390);
-        x += 1185;
+        place(cmdMenu[static_cast<size_t>(i)].hwnd, x, 90, 1260, 390);
+        x += 1275;
     }
     place(cmdMenu[12].hwnd, 3660, 555, 900, 330);
     place(cmdMenu[11].hwnd, 4620, 555, 660, 330);
@@ -360,6 +360,7 @@ void frmMain::createControls()
         ShowWindow(hidden, SW_HIDE);
     grdServers.create(PicServers.hwnd, idGrid, RECT{0, 36, 600, 400});
     grdServers.setFont(gridFont_);
+    grdServers.setFitColumns(true);
     grdServers.SelectionChange = [this](int row, int col) { grdServers_SelectionChange(row, col); };
     grdServers.GotFocus = [this] { grdServers_UpdateCount(); };
 

@@ -1,5 +1,7 @@
 #include "app/services.h"
 
+#include "ui/modtrans.h"
+
 namespace app {
 
 namespace {
@@ -19,6 +21,8 @@ void ShowPopMsg(const std::wstring& message)
 {
     if (PopMsgHandler())
         PopMsgHandler()(message);
+    else
+        ui::modTrans::ShowPopMsg(message);
 }
 
 void ShowPopup(const std::wstring& message, const std::wstring& title)

@@ -1,5 +1,6 @@
-// The toast and the balloon as the main window calls them. Until the themes and popups
-// subsystem provides them, a handler set here does the showing (tests capture it).
+// The toast and the balloon as the main window calls them: the toast window of ui/, and
+// the balloon once its relay is on hand. A handler set here takes their place (tests
+// capture the texts with it).
 #pragma once
 
 #include <functional>

@@ -54,6 +54,11 @@ LRESULT CALLBACK vbalGrid::ListProc(HWND window, UINT message, WPARAM w, LPARAM 
         SetFocus(window);
         return 0;
     }
+    case WM_SIZE: {
+        const LRESULT result = DefSubclassProc(window, message, w, l);
+        self->fitColumns();
+        return result;
+    }
     case WM_SETFOCUS: {
         const LRESULT result = DefSubclassProc(window, message, w, l);
         if (self->GotFocus)
@@ -118,8 +123,38 @@ void vbalGrid::applyColumn(int col)
 void vbalGrid::addColumn(const std::wstring& key, const std::wstring& header, Align align, int headerPicture, int width)
 {
     model_.addColumn(Column{key, header, align, headerPicture, width});
-    if (list_)
+    if (list_) {
         applyColumn(model_.columns());
+        fitColumns();
+    }
+}
+
+void vbalGrid::setFitColumns(bool on)
+{
+    fitColumns_ = on;
+    fitColumns();
+}
+
+// Columns keep their own widths while they fit; in a wider grid they grow in proportion,
+// so the columns fill the grid.
+void vbalGrid::fitColumns()
+{
+    if (!list_ || !fitColumns_ || model_.columns() == 0)
+        return;
+    RECT client;
+    GetClientRect(list_, &client);
+    int total = 0;
+    for (int c = 1; c <= model_.columns(); ++c)
+        total += model_.column(c).width;
+    const int available = client.right - client.left;
+    int used = 0;
+    for (int c = 1; c <= model_.columns(); ++c) {
+        int width = model_.column(c).width;
+        if (total > 0 && available > total)
+            width = c == model_.columns() ? available - used : MulDiv(width, available, total);
+        used += width;
+        ListView_SetColumnWidth(list_, c - 1, width);
+    }
 }
 
 void vbalGrid::syncCount()
@@ -288,11 +323,23 @@ bool vbalGrid::handleNotify(const NMHDR* header, LRESULT& result)
         case CDDS_PREPAINT:
             result = CDRF_NOTIFYITEMDRAW;
             return true;
-        case CDDS_ITEMPREPAINT:
-            // We paint the selection ourselves (the grid's highlight colours, no focus box).
+        case CDDS_ITEMPREPAINT: {
+            // We paint the selection ourselves (the grid's highlight colours, no focus box),
+            // and the whole row first so the cells' gaps take the row's colour too.
             draw->nmcd.uItemState &= ~(CDIS_SELECTED | CDIS_FOCUS);
+            const int position = static_cast<int>(draw->nmcd.dwItemSpec);
+            const int row = model_.rowAtShown(position);
+            const bool selected = row != 0 && row == model_.selectedRow();
+            RECT bounds;
+            if (ListView_GetItemRect(list_, position, &bounds, LVIR_BOUNDS)) {
+                HBRUSH brush = CreateSolidBrush(selected ? colors_.highlightBack
+                                                         : (position % 2 ? colors_.alternateRowBack : colors_.back));
+                FillRect(draw->nmcd.hdc, &bounds, brush);
+                DeleteObject(brush);
+            }
             result = CDRF_NOTIFYSUBITEMDRAW;
             return true;
+        }
         case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
             const int position = static_cast<int>(draw->nmcd.dwItemSpec);
             const int row = model_.rowAtShown(position);

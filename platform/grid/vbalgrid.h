@@ -54,6 +54,8 @@ public:
     COLORREF backColor() const { return colors_.back; }
     void setColors(const GridColors& colors);
     void setFont(HFONT font);
+    // Columns grow in proportion to fill a grid wider than their own widths.
+    void setFitColumns(bool on);
     void clear(bool removeColumns = false);
     bool rowVisible(int row) const { return model_.rowVisible(row); }
     void setRowVisible(int row, bool visible);
@@ -68,6 +70,7 @@ public:
 
 private:
     void syncCount();
+    void fitColumns();
     void applyColumn(int col);
     static LRESULT CALLBACK ListProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
@@ -77,6 +80,7 @@ private:
     bool redraw_ = true;
     bool countDirty_ = false;
     bool selecting_ = false;
+    bool fitColumns_ = false;
     mutable std::wstring scratch_;
 };
 
