@@ -42,6 +42,8 @@ constexpr SampleServer kServers[] = {
     {L"Old School Hang 'em", L"firewall", L"192.0.2.201", L"2302", L"Hangemhigh", L"6/16", L"Oddball", L"No"},
 };
 
+void CALLBACK CloseWindowTimer(HWND window, UINT, UINT_PTR, DWORD) { PostMessageW(window, WM_CLOSE, 0, 0); }
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
@@ -73,9 +75,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
     grid.setSelectedRow(3);
     form.grdServers_SelectionChange(3, 1);
     form.grdServers_UpdateCount();
-    SetTimer(form.hwnd(), 99, static_cast<UINT>(seconds) * 1000, [](HWND window, UINT, UINT_PTR, DWORD) {
-        PostMessageW(window, WM_CLOSE, 0, 0);
-    });
+    SetTimer(form.hwnd(), 99, static_cast<UINT>(seconds) * 1000, CloseWindowTimer);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
