@@ -53,6 +53,7 @@ protected:
             form.grdServers.setCellText(r, 3, L"10.0.0." + std::to_wstring(r));
             form.grdServers.setCellText(r, 4, std::to_wstring(2300 + r));
         }
+        form.grdServers.flushCount();
     }
 
     frmMain form;

@@ -4,6 +4,10 @@
 
 namespace grid {
 
+namespace {
+constexpr UINT kSyncCountMessage = WM_APP + 0x47;
+} // namespace
+
 vbalGrid::~vbalGrid()
 {
     if (list_ && IsWindow(list_))
@@ -54,6 +58,9 @@ LRESULT CALLBACK vbalGrid::ListProc(HWND window, UINT message, WPARAM w, LPARAM 
         SetFocus(window);
         return 0;
     }
+    case kSyncCountMessage:
+        self->flushCount();
+        return 0;
     case WM_SIZE: {
         const LRESULT result = DefSubclassProc(window, message, w, l);
         self->fitColumns();
@@ -165,8 +172,20 @@ void vbalGrid::syncCount()
         countDirty_ = true;
         return;
     }
-    ListView_SetItemCountEx(list_, model_.shownCount(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    // Rows arrive one by one during a refresh: tell the list view once per pass of the
+    // message loop, not once per row.
+    if (!countDirty_) {
+        countDirty_ = true;
+        PostMessageW(list_, kSyncCountMessage, 0, 0);
+    }
+}
+
+void vbalGrid::flushCount()
+{
+    if (!list_ || !countDirty_ || !redraw_)
+        return;
     countDirty_ = false;
+    ListView_SetItemCountEx(list_, model_.shownCount(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
 }
 
 void vbalGrid::setRows(int count)
@@ -234,8 +253,7 @@ void vbalGrid::setRedraw(bool on)
         return;
     SendMessageW(list_, WM_SETREDRAW, on ? TRUE : FALSE, 0);
     if (on) {
-        if (countDirty_)
-            syncCount();
+        flushCount();
         InvalidateRect(list_, nullptr, TRUE);
     }
 }

@@ -70,6 +70,12 @@ public:
 
 private:
     void syncCount();
+public:
+    // Brings the list view's row count up to date now (it follows by itself at the next
+    // pass of the message loop).
+    void flushCount();
+
+private:
     void fitColumns();
     void applyColumn(int col);
     static LRESULT CALLBACK ListProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);

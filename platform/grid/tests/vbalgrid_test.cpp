@@ -57,6 +57,7 @@ TEST(vbalGrid, ListShowsTheModelAndHidesRows)
         host.grid.setCellText(r, 1, L"server " + std::to_wstring(r));
         host.grid.setCellText(r, 2, L"127.0.0." + std::to_wstring(r));
     }
+    host.grid.flushCount();
     EXPECT_EQ(ListView_GetItemCount(host.grid.hwnd()), 5);
     host.grid.setRowVisible(2, false);
     EXPECT_EQ(ListView_GetItemCount(host.grid.hwnd()), 4);
@@ -86,6 +87,7 @@ TEST(vbalGrid, ClickingARowRaisesSelectionChangeWithItsNumber)
     for (int r = 1; r <= 4; ++r)
         host.grid.setCellText(r, 3, std::to_wstring(2300 + r));
     host.grid.setRowVisible(1, false);
+    host.grid.flushCount();
     int seen = -1;
     host.grid.SelectionChange = [&](int row, int) { seen = row; };
     ListView_SetItemState(host.grid.hwnd(), 2, LVIS_SELECTED, LVIS_SELECTED); // third shown row
