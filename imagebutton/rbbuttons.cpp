@@ -204,6 +204,10 @@ rbButtons_H* rbButtons_H::FromWindow(HWND window)
     wchar_t name[32];
     if (!window || !GetClassNameW(window, name, 32) || wcscmp(name, kClassName) != 0)
         return nullptr;
+    // Another module of the process (Popup.dll carries its own copy) registers the same
+    // class name for its own buttons.
+    if (reinterpret_cast<HINSTANCE>(GetClassLongPtrW(window, GCLP_HMODULE)) != ThisModule())
+        return nullptr;
     return reinterpret_cast<rbButtons_H*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 

@@ -1,15 +1,42 @@
 #include "popup/balloonbutton.h"
 
+#include <algorithm>
+
 namespace popup {
 
-HWND CreateBalloonButton(HWND parent, int id, const std::wstring& caption, HFONT font)
+namespace {
+constexpr uint32_t kBalloonBack = 0x800000; // the balloon's navy
+constexpr uint32_t kWhite = 0xFFFFFF;
+} // namespace
+
+std::unique_ptr<imagebutton::rbButtons_H> CreateBalloonButton(HWND parent, int id, const std::wstring& caption)
 {
-    HWND button = CreateWindowExW(0, L"BUTTON", caption.c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 57,
-                                  19, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
-    if (button && font)
-        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    controls::Ambient ambient;
+    ambient.container = parent;
+    ambient.backColor = kBalloonBack;
+    ambient.font = controls::FontDesc{L"Tahoma", 8.25};
+    auto button = imagebutton::rbButtons_H::CreateNew(ambient, RECT{0, 0, 57, 19}, id);
+    if (!button)
+        return nullptr;
+    ShowWindow(button->hWnd(), SW_HIDE);
+    button->DelayDrawing(true);
+    button->Font(ambient.font);
+    button->BackColor(kWhite);
+    button->Caption(caption);
+    button->DelayDrawing(false);
+    HWND window = button->hWnd();
+    button->events.Click = [parent, id, window] {
+        PostMessageW(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(window));
+    };
     return button;
+}
+
+int BalloonButtonHeight(const imagebutton::rbButtons_H& button, int layoutHeight)
+{
+    TEXTMETRICW tm{};
+    if (!button.hDC() || !GetTextMetricsW(button.hDC(), &tm))
+        return layoutHeight;
+    return std::max<int>(layoutHeight, tm.tmHeight + 9);
 }
 
 } // namespace popup

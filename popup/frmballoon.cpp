@@ -116,7 +116,7 @@ frmBalloon::~frmBalloon()
 {
     if (objHost)
         objHost->Release();
-    for (HFONT font : {titleFont_, messageFont_, buttonFont_})
+    for (HFONT font : {titleFont_, messageFont_})
         if (font)
             DeleteObject(font);
     if (locked_)
@@ -166,11 +166,10 @@ void frmBalloon::setUp(const BalloonArgs& a)
                             message.cx * kTwipsPerPixel, message.cy * kTwipsPerPixel);
 
     // Controls.
-    buttonFont_ = MakeFont(L"Tahoma", 8, false);
     const bool input = a.Style == kStyleInput;
-    cmdOK = CreateBalloonButton(hwnd_, kIdCmdOK, input ? L"OK" : a.Caption1, buttonFont_);
-    cmdYes = CreateBalloonButton(hwnd_, kIdCmdYes, input ? L"YES" : a.Caption2, buttonFont_);
-    cmdNo = CreateBalloonButton(hwnd_, kIdCmdNo, input ? layout_.noCaption : a.Caption3, buttonFont_);
+    cmdOK = CreateBalloonButton(hwnd_, kIdCmdOK, input ? L"OK" : a.Caption1);
+    cmdYes = CreateBalloonButton(hwnd_, kIdCmdYes, input ? L"YES" : a.Caption2);
+    cmdNo = CreateBalloonButton(hwnd_, kIdCmdNo, input ? layout_.noCaption : a.Caption3);
     const auto edit = [this](int id) {
         HWND box = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0,
                                    hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ModuleInstance(),
@@ -181,16 +180,20 @@ void frmBalloon::setUp(const BalloonArgs& a)
     };
     txtInput = edit(kIdTxtInput);
     txtInput2 = edit(kIdTxtInput2);
-    const auto put = [](HWND control, const Placed& p) {
+    const auto put = [](HWND control, const Placed& p, int height = 0) {
         if (!control)
             return;
         const RECT r = PixelRectOf(p);
-        SetWindowPos(control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+        SetWindowPos(control, nullptr, r.left, r.top, r.right - r.left, height ? height : r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE | (p.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
     };
-    put(cmdOK, layout_.ok);
-    put(cmdYes, layout_.yes);
-    put(cmdNo, layout_.no);
+    const auto putButton = [&put](const std::unique_ptr<imagebutton::rbButtons_H>& b, const Placed& p) {
+        if (b)
+            put(b->hWnd(), p, BalloonButtonHeight(*b, Px(p.height)));
+    };
+    putButton(cmdOK, layout_.ok);
+    putButton(cmdYes, layout_.yes);
+    putButton(cmdNo, layout_.no);
     put(txtInput, layout_.input);
     put(txtInput2, layout_.input2);
     if (input && (!txtInput || !cmdOK || !cmdNo))
@@ -202,7 +205,14 @@ void frmBalloon::setUp(const BalloonArgs& a)
         layout_.autoCloseMs = kFallbackAutoCloseSeconds * 1000;
     }
     if (layout_.autoCloseMs > 0)
-        timerOn_ = SetTimer(hwnd_, kTimer1, static_cast<UINT>(layout_.autoCloseMs), nullptr) != 0;
+        startTimer1(layout_.autoCloseMs);
+}
+
+void frmBalloon::startTimer1(int64_t milliseconds)
+{
+    if (!Timer1)
+        Timer1 = controls::Ticks().create([this] { Timer1_Timer(); }, {hwnd_, kTimer1});
+    Timer1->start(static_cast<unsigned>(std::clamp<int64_t>(milliseconds, 1, 0x7FFFFFFF)));
 }
 
 void frmBalloon::place(const BalloonArgs& a, bool fromCursor)
@@ -325,16 +335,19 @@ void frmBalloon::answer(const wchar_t* method, const std::wstring& text)
     if (answered_)
         return;
     answered_ = true;
-    if (timerOn_) {
-        KillTimer(hwnd_, kTimer1);
-        timerOn_ = false;
-    }
+    if (Timer1)
+        Timer1->stop();
     HWND self = hwnd_;
     if (method)
         CallHost(objHost, method, text);
     // The host's method may have run other handlers; the window is ours to close.
     if (IsWindow(self))
         DestroyWindow(self);
+}
+
+static std::wstring CaptionOf(const std::unique_ptr<imagebutton::rbButtons_H>& button)
+{
+    return button ? button->Caption() : std::wstring();
 }
 
 static std::wstring TextOf(HWND control)
@@ -349,7 +362,7 @@ static std::wstring TextOf(HWND control)
 void frmBalloon::cmdOK_Click()
 {
     if (stStyle == kStyleBalloon) {
-        answer(kMsgBack, TextOf(cmdOK));
+        answer(kMsgBack, CaptionOf(cmdOK));
     } else if (stStyle == kStyleInput) {
         const auto text = InputAnswer(TextOf(txtInput), TextOf(txtInput2), IsWindowVisible(txtInput2) != FALSE);
         if (text)
@@ -359,14 +372,14 @@ void frmBalloon::cmdOK_Click()
     }
 }
 
-void frmBalloon::cmdYes_Click() { answer(kMsgBack, TextOf(cmdYes)); }
+void frmBalloon::cmdYes_Click() { answer(kMsgBack, CaptionOf(cmdYes)); }
 
 void frmBalloon::cmdNo_Click()
 {
     if (stStyle == kStyleBalloon)
-        answer(kMsgBack, TextOf(cmdNo));
+        answer(kMsgBack, CaptionOf(cmdNo));
     else if (stStyle == kStyleInput)
-        answer(kInputBack, TextOf(cmdNo));
+        answer(kInputBack, CaptionOf(cmdNo));
     else
         answer(nullptr, {});
 }
@@ -455,10 +468,6 @@ LRESULT frmBalloon::handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
-    case WM_TIMER:
-        if (wParam == kTimer1)
-            Timer1_Timer();
-        return 0;
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
             switch (LOWORD(wParam)) {
@@ -477,9 +486,7 @@ LRESULT frmBalloon::handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_DESTROY:
-        if (timerOn_)
-            KillTimer(hwnd_, kTimer1);
-        timerOn_ = false;
+        Timer1.reset();
         break;
     default:
         break;
@@ -510,7 +517,7 @@ HRESULT ShowBalloon(const BalloonArgs& a, std::wstring& title)
         balloon->layout_.failed = true;
         balloon->layout_.close.visible = true;
         balloon->layout_.autoCloseMs = kFallbackAutoCloseSeconds * 1000;
-        balloon->timerOn_ = SetTimer(hwnd, kTimer1, static_cast<UINT>(balloon->layout_.autoCloseMs), nullptr) != 0;
+        balloon->startTimer1(balloon->layout_.autoCloseMs);
         balloon->place(a, true);
     }
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);

@@ -2,11 +2,14 @@
 // answers to its host.
 #pragma once
 
+#include "imagebutton/rbbuttons.h"
+#include "platform/controls/ticks.h"
 #include "popup/balloonlayout.h"
 
 #include <windows.h>
 #include <oaidl.h>
 
+#include <memory>
 #include <string>
 
 namespace popup {
@@ -63,6 +66,7 @@ private:
     void MakeBalloonRegion();
     void paint(HDC dc);
     void setClosePicture(int picture);
+    void startTimer1(int64_t milliseconds);
     void answer(const wchar_t* method, const std::wstring& text);
 
     void cmdOK_Click();
@@ -77,16 +81,15 @@ private:
     std::wstring messageText_;
     HFONT titleFont_ = nullptr;
     HFONT messageFont_ = nullptr;
-    HFONT buttonFont_ = nullptr;
-    HWND cmdOK = nullptr;
-    HWND cmdYes = nullptr;
-    HWND cmdNo = nullptr;
+    std::unique_ptr<imagebutton::rbButtons_H> cmdOK;
+    std::unique_ptr<imagebutton::rbButtons_H> cmdYes;
+    std::unique_ptr<imagebutton::rbButtons_H> cmdNo;
     HWND txtInput = nullptr;
     HWND txtInput2 = nullptr;
     int closePicture_ = 0; // imgClose index shown by imgX: 0 normal, 1 hover, 2 pressed
     bool closeDown_ = false;
     bool answered_ = false;
-    bool timerOn_ = false;
+    std::unique_ptr<controls::Ticker> Timer1;
     bool locked_ = false; // holds the library loaded
 };
 

@@ -1,5 +1,6 @@
 // Popup.dll as its hosts use it: loaded beside the program, DisplayMsg created from its class
 // object without any registration, methods called by name, balloons driven by messages.
+#include "imagebutton/rbbuttons.h"
 #include "popup/balloonlayout.h"
 #include "popup/popupnames.h"
 #include "popup/tests/fakehost.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -61,6 +63,15 @@ protected:
     IDispatch* msg_ = nullptr;
 };
 
+Arguments PopupDllModeless(FakeHost& host)
+{
+    Arguments a;
+    a.text(L"Message").text(L"Title").i4(0).flag(true).i2(0).i2(8).text(L"Tahoma").flag(true).i2(0).i2(0);
+    a.flag(true).text(L"Abort").flag(false).text(L"").flag(false).text(L"");
+    a.object(&host).flag(false).i2(1).text(L"Balloon");
+    return a;
+}
+
 std::function<void()> g_pending;
 
 void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD)
@@ -94,9 +105,23 @@ void ClickClose(HWND balloon)
     PostMessageW(balloon, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
 }
 
+void Pump()
+{
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+}
+
+// Presses and releases the left mouse button on one of the balloon's buttons.
 void Click(HWND balloon, int id)
 {
-    SendMessageW(balloon, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(balloon, id)));
+    HWND button = GetDlgItem(balloon, id);
+    ASSERT_NE(button, nullptr);
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    Pump();
 }
 
 TEST_F(PopupDll, OnlyAMessageGivesTheDefaultBalloonAndClosingAnswersMiscEv)
@@ -151,29 +176,82 @@ TEST_F(PopupDll, OnlyAMessageGivesTheDefaultBalloonAndClosingAnswersMiscEv)
     EXPECT_EQ(host.refs, 2);                // only the argument's own reference is left
 }
 
-TEST_F(PopupDll, ButtonsAnswerTheirCaptionsAndTheTimerMiscEv)
+TEST_F(PopupDll, ImageButtonsAnswerTheirCaptions)
 {
     struct Case {
-        int click; // control id, or 0 for the timer
+        int click;
         std::wstring answer;
-    } cases[] = {{popup::kIdCmdOK, L"Abort"}, {popup::kIdCmdYes, L"Retry"}, {popup::kIdCmdNo, L"Ignore"}, {0, L"MiscEv"}};
+    } cases[] = {{popup::kIdCmdOK, L"Abort"}, {popup::kIdCmdYes, L"Retry"}, {popup::kIdCmdNo, L"Ignore"}};
     for (const Case& c : cases) {
         FakeHost host;
         Arguments a = Modeless(host);
         ASSERT_EQ(a.call(msg_, L"popUpBalloon"), S_OK); // modeless: back at once
         HWND balloon = OnlyBalloon();
         ASSERT_NE(balloon, nullptr);
-        EXPECT_TRUE(IsWindowVisible(GetDlgItem(balloon, popup::kIdCmdOK)));
-        if (c.click)
-            Click(balloon, c.click);
-        else
-            SendMessageW(balloon, WM_TIMER, 1, 0);
+        HWND button = GetDlgItem(balloon, c.click);
+        EXPECT_TRUE(IsWindowVisible(button));
+        wchar_t name[32] = {};
+        GetClassNameW(button, name, 32);
+        EXPECT_STREQ(name, L"rbButtons_H");
+        RECT r{};
+        GetClientRect(button, &r);
+        EXPECT_EQ(r.right, 57);  // 855 twips
+        EXPECT_GE(r.bottom, 19); // 285 twips, or taller to hold the caption
+        Click(balloon, c.click);
         EXPECT_FALSE(IsWindow(balloon));
         ASSERT_EQ(host.answers.size(), 1u);
         EXPECT_EQ(host.answers[0].method, L"MsgBack");
         EXPECT_EQ(host.answers[0].text, c.answer);
     }
 }
+
+// The program links the image button too: both copies register "rbButtons_H", each for its
+// own module, whichever comes first, and each finds only its own buttons.
+void ExpectTwoButtonCopies(IDispatch* msg, HMODULE library, bool programFirst)
+{
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    int programClicks = 0;
+    std::unique_ptr<imagebutton::rbButtons_H> own;
+    const auto makeOwn = [&] {
+        controls::Ambient ambient;
+        ambient.container = parent;
+        own = imagebutton::rbButtons_H::CreateNew(ambient, RECT{0, 0, 60, 20}, 7);
+        ASSERT_NE(own, nullptr);
+        own->events.Click = [&] { ++programClicks; };
+    };
+    if (programFirst)
+        makeOwn();
+    FakeHost host;
+    Arguments a = PopupDllModeless(host);
+    ASSERT_EQ(a.call(msg, L"popUpBalloon"), S_OK);
+    const auto list = Balloons();
+    ASSERT_EQ(list.size(), 1u);
+    HWND balloon = list[0];
+    HWND theirs = GetDlgItem(balloon, popup::kIdCmdOK);
+    if (!programFirst)
+        makeOwn();
+    ASSERT_NE(own, nullptr);
+
+    EXPECT_EQ(reinterpret_cast<HMODULE>(GetClassLongPtrW(theirs, GCLP_HMODULE)), library);
+    EXPECT_EQ(reinterpret_cast<HMODULE>(GetClassLongPtrW(own->hWnd(), GCLP_HMODULE)), GetModuleHandleW(nullptr));
+    EXPECT_EQ(imagebutton::rbButtons_H::FromWindow(theirs), nullptr);
+    EXPECT_EQ(imagebutton::rbButtons_H::FromWindow(own->hWnd()), own.get());
+
+    SendMessageW(own->hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(own->hWnd(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(programClicks, 1);
+    Click(balloon, popup::kIdCmdOK);
+    EXPECT_FALSE(IsWindow(balloon));
+    ASSERT_EQ(host.answers.size(), 1u);
+    EXPECT_EQ(host.answers[0].text, L"Abort");
+    own.reset();
+    DestroyWindow(parent);
+}
+
+TEST_F(PopupDll, ProgramButtonsFirstThenTheBalloonsOwn) { ExpectTwoButtonCopies(msg_, module_, true); }
+
+TEST_F(PopupDll, BalloonButtonsFirstThenTheProgramsOwn) { ExpectTwoButtonCopies(msg_, module_, false); }
 
 TEST_F(PopupDll, InputAnswersThroughInputBackOnly)
 {
@@ -220,9 +298,7 @@ TEST_F(PopupDll, AHostWithoutTheMethodOrNoHostStillCloses)
     ASSERT_EQ(a.call(msg_, L"popUpBalloon"), S_OK);
     HWND balloon = OnlyBalloon();
     ClickClose(balloon);
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&m);
+    Pump();
     EXPECT_FALSE(IsWindow(balloon));
 
     Arguments none = Modeless(mute);
@@ -259,15 +335,17 @@ TEST_F(PopupDll, FailedOrUnknownSettingsKeepAWayToClose)
         HWND balloon = OnlyBalloon();
         ASSERT_NE(balloon, nullptr);
         EXPECT_EQ(IsWindowVisible(GetDlgItem(balloon, popup::kIdCmdOK)) != FALSE, c.buttons) << c.icon;
-        // Either the close image or the auto-close answers "MiscEv".
-        if (c.showClose || c.autoClose < 0 || c.style != L"Balloon")
-            ClickClose(balloon);
-        else
-            PostMessageW(balloon, WM_TIMER, 1, 0);
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&m);
-        EXPECT_FALSE(IsWindow(balloon));
+        // The close image answers "MiscEv" wherever it shows; the auto-close times are
+        // checked with the balloon linked in (balloon_test.cpp), where its timer is driven.
+        ClickClose(balloon);
+        Pump();
+        const bool closeImage = c.showClose || c.autoClose < 0 || c.style != L"Balloon";
+        EXPECT_EQ(IsWindow(balloon) == FALSE, closeImage);
+        if (!closeImage) {
+            EXPECT_TRUE(host.answers.empty());
+            DestroyWindow(balloon);
+            continue;
+        }
         ASSERT_EQ(host.answers.size(), 1u);
         EXPECT_EQ(host.answers[0].text, L"MiscEv");
     }

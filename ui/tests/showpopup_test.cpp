@@ -270,17 +270,15 @@ HWND NewestBalloon()
     return found;
 }
 
-void CloseBalloon(bool byTimer, std::wstring* title)
+// By the close image: the library's auto-close runs on its own timer, which only time
+// drives from here (its ticks are tested with the balloon linked in, popup/tests).
+void CloseBalloon(std::wstring* title)
 {
     HWND balloon = NewestBalloon();
     ASSERT_NE(balloon, nullptr);
     wchar_t text[64] = {};
     GetWindowTextW(balloon, text, 64);
     *title = text;
-    if (byTimer) {
-        PostMessageW(balloon, WM_TIMER, 1, 0);
-        return;
-    }
     RECT client{};
     GetClientRect(balloon, &client);
     const int x = popup::TwipsToPixels(popup::CloseImageLeft(client.right * popup::kTwipsPerPixel)) + 9;
@@ -298,14 +296,12 @@ protected:
 
 TEST_F(RealComponent, CreatedFromBesideTheProgramWithoutRegistration)
 {
-    for (bool byTimer : {false, true}) {
-        std::wstring title;
-        steps.later([&] { CloseBalloon(byTimer, &title); });
-        ui::modPopups::ShowPopup(L"Please query a server first.", L"");
-        EXPECT_EQ(title, L"Torvane X     ");
-        EXPECT_EQ(NewestBalloon(), nullptr);
-        EXPECT_TRUE(boxes.shown.empty());
-    }
+    std::wstring title;
+    steps.later([&] { CloseBalloon(&title); });
+    ui::modPopups::ShowPopup(L"Please query a server first.", L"");
+    EXPECT_EQ(title, L"Torvane X     ");
+    EXPECT_EQ(NewestBalloon(), nullptr);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(RealComponent, CreatedByItsRegisteredClassName)
@@ -326,7 +322,7 @@ TEST_F(RealComponent, CreatedByItsRegisteredClassName)
     byName->Release();
     ui::SetPopupComponentFactory([] { return ui::CreateDisplayMsgByClassName(); });
     std::wstring title;
-    steps.later([&] { CloseBalloon(false, &title); });
+    steps.later([&] { CloseBalloon(&title); });
     ui::modPopups::ShowPopup(L"Download complete", L"Maps");
     EXPECT_EQ(title, L"Maps     ");
     EXPECT_TRUE(boxes.shown.empty());
