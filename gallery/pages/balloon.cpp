@@ -1,5 +1,5 @@
-// A balloon from Popup.dll with a title, the information icon and a two-line message, its
-// tail pointing into the page.
+// A balloon from Popup.dll with a title, the information icon, a two-line message and its
+// three buttons, its tail pointing into the page.
 #include "gallery/gallery.h"
 #include "ui/popupcomponent.h"
 
@@ -48,11 +48,11 @@ void RaiseBalloon(POINT tip)
     number(8, static_cast<short>(tip.x));
     number(9, static_cast<short>(tip.y));
     flag(10, false);
-    text(11, L"");
+    text(11, L"Open");
     flag(12, false);
-    text(13, L"");
-    flag(14, false);
-    text(15, L"");
+    text(13, L"Play");
+    flag(14, true);
+    text(15, L"Close");
     args[16].vt = VT_EMPTY;
     flag(17, false);
     number(18, 1);
@@ -78,6 +78,6 @@ void Build(gallery::PageHost& host)
     });
 }
 
-gallery::Page page(L"balloon", L"a balloon with title, icon and message", 420, 140, Build);
+gallery::Page page(L"balloon", L"a balloon with title, icon, message and buttons", 420, 180, Build);
 
 } // namespace
