@@ -24,6 +24,14 @@ void Panel::RegisterClass()
     done = true;
 }
 
+Panel* Panel::FromWindow(HWND window)
+{
+    wchar_t name[32];
+    if (!window || !GetClassNameW(window, name, 32) || wcscmp(name, kPanelClass) != 0)
+        return nullptr;
+    return reinterpret_cast<Panel*>(GetWindowLongPtrW(window, 0));
+}
+
 void Panel::create(HWND parent, const wchar_t* name, COLORREF back, bool visible)
 {
     RegisterClass();
@@ -105,7 +113,6 @@ LRESULT CALLBACK Panel::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
     }
     case WM_COMMAND:
     case WM_NOTIFY:
-    case WM_DRAWITEM:
     case WM_HSCROLL:
         // The form handles its controls' events wherever they sit.
         return SendMessageW(GetAncestor(window, GA_ROOT), message, w, l);
@@ -142,129 +149,30 @@ HBRUSH ControlColorBrush(HWND control, HDC dc)
     return static_cast<HBRUSH>(brush);
 }
 
-void MenuButton::create(HWND parent, int id, const std::wstring& caption, Mode mode)
+bool Visible(const imagebutton::rbButtons_H& button)
 {
-    caption_ = caption;
-    mode_ = mode;
-    hwnd = CreateWindowExW(0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0, 0, 10,
-                           10, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                           nullptr);
+    HWND window = button.hWnd();
+    return window && (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE);
 }
 
-void MenuButton::setValue(bool value)
+void Visible(imagebutton::rbButtons_H& button, bool visible)
 {
-    // A plain command button keeps no pressed state at run time.
-    if (mode_ == Mode::Command && look_ != Look::Tab) {
-        value_ = false;
-        return;
-    }
-    value_ = value;
-    if (value && mode_ == Mode::Option && group_) {
-        for (MenuButton* other : *group_)
-            if (other != this && other->value_) {
-                other->value_ = false;
-                if (other->hwnd)
-                    InvalidateRect(other->hwnd, nullptr, TRUE);
-            }
-    }
-    if (hwnd)
-        InvalidateRect(hwnd, nullptr, TRUE);
+    if (HWND window = button.hWnd())
+        ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
 }
 
-bool MenuButton::Enabled() const { return hwnd && IsWindowEnabled(hwnd); }
-void MenuButton::setEnabled(bool enabled)
+void FormTimer::attach(std::function<void()> onTimer, int interval, bool enabled)
 {
-    if (hwnd)
-        EnableWindow(hwnd, enabled);
-}
-bool MenuButton::Visible() const { return hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE); }
-void MenuButton::setVisible(bool visible)
-{
-    if (hwnd)
-        ShowWindow(hwnd, visible ? SW_SHOWNA : SW_HIDE);
-}
-void MenuButton::setForeColor(COLORREF color)
-{
-    fore_ = color;
-    if (hwnd)
-        InvalidateRect(hwnd, nullptr, TRUE);
-}
-
-bool MenuButton::acceptClick()
-{
-    switch (mode_) {
-    case Mode::Option:
-        if (value_)
-            return false;
-        setValue(true);
-        return true;
-    case Mode::Check:
-        setValue(!value_);
-        return true;
-    case Mode::Command:
-        return true;
-    }
-    return true;
-}
-
-void MenuButton::draw(const DRAWITEMSTRUCT& item) const
-{
-    HDC dc = item.hDC;
-    RECT r = item.rcItem;
-    const bool down = value_ || (item.itemState & ODS_SELECTED);
-    const bool disabled = item.itemState & ODS_DISABLED;
-    COLORREF face = down ? RGB(46, 92, 170) : RGB(28, 36, 72);
-    if (look_ == Look::Tab && !down)
-        face = RGB(16, 20, 44);
-    HBRUSH brush = CreateSolidBrush(face);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    HPEN pen = CreatePen(PS_SOLID, 1, down ? RGB(120, 170, 255) : RGB(70, 80, 120));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    if (look_ == Look::Tab) {
-        // A tab: open at the bottom, lit along the top when it is the shown view.
-        MoveToEx(dc, r.left, r.bottom, nullptr);
-        LineTo(dc, r.left, r.top);
-        LineTo(dc, r.right - 1, r.top);
-        LineTo(dc, r.right - 1, r.bottom);
-        if (down) {
-            RECT bar{r.left, r.top, r.right, r.top + 3};
-            HBRUSH lit = CreateSolidBrush(RGB(255, 196, 64));
-            FillRect(dc, &bar, lit);
-            DeleteObject(lit);
-        }
-    } else {
-        RoundRect(dc, r.left, r.top, r.right, r.bottom, 5, 5);
-    }
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(pen);
-
-    int textLeft = r.left;
-    if (images_ && picture_ >= 0) {
-        const int y = (r.top + r.bottom - 16) / 2;
-        const int x = caption_.empty() ? (r.left + r.right - 16) / 2 : r.left + 6;
-        ImageList_Draw(images_, picture_, dc, x, y, ILD_TRANSPARENT);
-        textLeft = x + 18;
-    }
-    if (!caption_.empty()) {
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, disabled ? RGB(110, 116, 140) : fore_);
-        RECT text{textLeft, r.top, r.right, r.bottom};
-        // Captions keep their blanks; trailing ones only pad the button.
-        DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    }
-}
-
-void FormTimer::attach(HWND owner, UINT_PTR id, int interval, bool enabled)
-{
-    owner_ = owner;
-    id_ = id;
+    onTimer_ = std::move(onTimer);
     interval_ = interval;
     enabled_ = enabled;
     apply();
+}
+
+void FormTimer::detach()
+{
+    ticker_.reset();
+    onTimer_ = nullptr;
 }
 
 void FormTimer::setEnabled(bool enabled)
@@ -281,12 +189,21 @@ void FormTimer::setInterval(int milliseconds)
 
 void FormTimer::apply()
 {
-    if (!owner_)
+    if (!onTimer_)
         return;
-    if (enabled_ && interval_ > 0)
-        SetTimer(owner_, id_, static_cast<UINT>(interval_), nullptr);
-    else
-        KillTimer(owner_, id_);
+    if (enabled_ && interval_ > 0) {
+        // A ticker from the source in use now (a test may have installed its own).
+        if (!ticker_)
+            ticker_ = controls::Ticks().create([this] {
+                if (onTimer_)
+                    onTimer_();
+            });
+        if (!ticker_->running() || ticker_->interval() != static_cast<unsigned>(interval_))
+            ticker_->start(static_cast<unsigned>(interval_));
+    } else {
+        // The next start asks the source in use then.
+        ticker_.reset();
+    }
 }
 
 } // namespace app

@@ -1,11 +1,16 @@
 // Small window pieces of the main window: container panels (picture boxes) with their
-// decorative shapes, the command buttons, timers.
+// decorative shapes, the command button array, timers.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include "imagebutton/rbbuttons.h"
+#include "platform/controls/ticks.h"
+
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,8 @@ struct Shape {
 class Panel {
 public:
     static void RegisterClass();
+    // The panel behind one of our panel windows (nullptr for any other window).
+    static Panel* FromWindow(HWND window);
     void create(HWND parent, const wchar_t* name, COLORREF back, bool visible = true);
     HWND hwnd = nullptr;
     COLORREF backColor() const { return back_; }
@@ -48,64 +55,48 @@ void SetControlColors(HWND control, COLORREF text, COLORREF back);
 // Answers WM_CTLCOLOR* for a control with stored colours; nullptr when it has none.
 HBRUSH ControlColorBrush(HWND control, HDC dc);
 
-// Stand-in for the image button until that control is on hand: an owner-drawn button
-// with the pressed state, the three modes and option groups of the image button.
-class MenuButton {
+// Window-provided properties of a control (the image button has no Visible of its own).
+bool Visible(const imagebutton::rbButtons_H& button);
+void Visible(imagebutton::rbButtons_H& button, bool visible);
+
+// A control array of image buttons, told apart by their index.
+template <size_t N>
+class ButtonArray {
 public:
-    enum class Mode { Command = 0, Check = 1, Option = 2 };
-    enum class Look { Plain, Tab };
-
-    void create(HWND parent, int id, const std::wstring& caption, Mode mode);
-    HWND hwnd = nullptr;
-
-    bool Value() const { return value_; }
-    void setValue(bool value);
-    bool Enabled() const;
-    void setEnabled(bool enabled);
-    bool Visible() const;
-    void setVisible(bool visible);
-    const std::wstring& Caption() const { return caption_; }
-    COLORREF ForeColor() const { return fore_; }
-    void setForeColor(COLORREF color);
-    void setLook(Look look) { look_ = look; }
-    void setPicture(HIMAGELIST images, int index)
+    imagebutton::rbButtons_H& operator[](size_t index) const { return *items_.at(index); }
+    static constexpr size_t size() { return N; }
+    void set(size_t index, std::unique_ptr<imagebutton::rbButtons_H> button) { items_.at(index) = std::move(button); }
+    bool loaded(size_t index) const { return index < N && items_[index] != nullptr; }
+    void clear()
     {
-        images_ = images;
-        picture_ = index;
+        for (auto& item : items_)
+            item.reset();
     }
-    Mode mode() const { return mode_; }
-    // Buttons of one option group release each other.
-    void joinGroup(std::vector<MenuButton*>* group) { group_ = group; }
-
-    // A left click arrived: does the option rule and tells whether the click event runs.
-    bool acceptClick();
-    void draw(const DRAWITEMSTRUCT& item) const;
 
 private:
-    std::wstring caption_;
-    Mode mode_ = Mode::Command;
-    Look look_ = Look::Plain;
-    bool value_ = false;
-    COLORREF fore_ = RGB(247, 247, 247);
-    HIMAGELIST images_ = nullptr;
-    int picture_ = -1;
-    std::vector<MenuButton*>* group_ = nullptr;
+    std::array<std::unique_ptr<imagebutton::rbButtons_H>, N> items_;
 };
 
-// A form timer: ticks through WM_TIMER of its owner while enabled with an interval.
+// A form timer: its handler runs every Interval milliseconds while Enabled and the interval is
+// above 0. Ticks come from controls::Ticks(), so tests drive them by hand.
 class FormTimer {
 public:
-    void attach(HWND owner, UINT_PTR id, int interval, bool enabled);
+    FormTimer() = default;
+    FormTimer(const FormTimer&) = delete;
+    FormTimer& operator=(const FormTimer&) = delete;
+    void attach(std::function<void()> onTimer, int interval, bool enabled);
     bool Enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     int Interval() const { return interval_; }
     void setInterval(int milliseconds);
-    UINT_PTR id() const { return id_; }
+    // True while ticks arrive (enabled with an interval).
+    bool ticking() const { return ticker_ && ticker_->running(); }
+    void detach();
 
 private:
     void apply();
-    HWND owner_ = nullptr;
-    UINT_PTR id_ = 0;
+    std::function<void()> onTimer_;
+    std::unique_ptr<controls::Ticker> ticker_;
     int interval_ = 0;
     bool enabled_ = false;
 };

@@ -53,6 +53,37 @@ constexpr CommandIndex kTabViews[] = {1, 2, 3, 4, 5, 6, 7, 9};
 
 frmMain* g_instance = nullptr;
 
+// Buttons: a dark face, light text; tabs darker, the shown view's tab lit.
+constexpr COLORREF kButtonFace = RGB(30, 40, 82);
+constexpr COLORREF kButtonHover = RGB(44, 62, 122);
+constexpr COLORREF kTabFace = RGB(18, 24, 52);
+constexpr COLORREF kTabShownFace = RGB(40, 84, 164);
+const controls::FontDesc kButtonFont{L"Tahoma", 8.25};
+const controls::FontDesc kTabFont{L"Tahoma", 8.25, 700};
+
+bool IsTab(int index)
+{
+    for (CommandIndex tab : kTabs)
+        if (tab == index)
+            return true;
+    return false;
+}
+
+bool IsTabView(int index)
+{
+    for (CommandIndex tab : kTabViews)
+        if (tab == index)
+            return true;
+    return false;
+}
+
+uint32_t BackColorOf(HWND window)
+{
+    if (const Panel* panel = Panel::FromWindow(window))
+        return panel->backColor();
+    return kFormBack;
+}
+
 } // namespace
 
 frmMain::frmMain() = default;
@@ -83,6 +114,17 @@ frmMain& frmMain::Instance()
 }
 
 // ---------------------------------------------------------------- creation
+
+void frmMain::styleButton(imagebutton::rbButtons_H& button, bool tab, bool shown)
+{
+    button.DelayDrawing(true);
+    button.ShowFocusRect(false);
+    button.Font(tab ? kTabFont : kButtonFont);
+    button.BackColor(tab ? (shown ? kTabShownFace : kTabFace) : kButtonFace);
+    button.HoverBackColor(tab && shown ? kTabShownFace : kButtonHover);
+    button.ForeColor(tab && shown ? kAccent : kText);
+    button.DelayDrawing(false);
+}
 
 bool frmMain::Load()
 {
@@ -222,84 +264,99 @@ void frmMain::createCommandButtons()
 
     for (int i = 0; i < kCommandButtonCount; ++i) {
         const auto info = FindCommand(static_cast<CommandIndex>(i));
-        const bool option = i == 0 || i == 10 || i == 30 || i == 31;
-        const MenuButton::Mode mode = option ? MenuButton::Mode::Option
-                                      : i == kBuddiesButton ? MenuButton::Mode::Check
-                                                            : MenuButton::Mode::Command;
-        MenuButton& button = cmdMenu[static_cast<size_t>(i)];
-        button.create(parents[static_cast<size_t>(i)], kCmdMenuBaseId + i, info ? info->caption : L"", mode);
-        SendMessageW(button.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        const HWND parent = parents[static_cast<size_t>(i)];
+        controls::Ambient ambient;
+        ambient.container = parent;
+        ambient.displayName = kCmdMenuName;
+        ambient.backColor = BackColorOf(parent);
+        ambient.font = kButtonFont;
+        auto button = imagebutton::rbButtons_H::CreateNew(ambient, RECT{0, 0, 80, 24}, kCmdMenuBaseId + i);
+        if (!button)
+            continue;
+        button->DelayDrawing(true);
+        button->Caption(info ? info->caption : L"");
+        const bool tab = IsTab(i);
+        styleButton(*button, tab);
+        // Modes: 0/10 and 30/31 are option groups (each pair on its own panel); the buddies
+        // button and the view tabs keep a pressed state.
+        if (i == 0 || i == 10 || i == 30 || i == 31)
+            button->Mode(2);
+        else if (i == kBuddiesButton || IsTabView(i))
+            button->Mode(1);
+        button->events.Click = [this, i] {
+            CommandIndex index = static_cast<CommandIndex>(i);
+            cmdMenu_Click(index);
+        };
         if (!info)
-            button.setVisible(false); // 38 is not a command
+            Visible(*button, false); // 38 is not a command
         if (info && info->startsDisabled)
-            button.setEnabled(false);
+            button->Enabled(false);
+        button->DelayDrawing(false);
+        cmdMenu.set(static_cast<size_t>(i), std::move(button));
     }
-    for (CommandIndex i : kTabs) {
-        cmdMenu[static_cast<size_t>(i)].setLook(MenuButton::Look::Tab);
-        SendMessageW(cmdMenu[static_cast<size_t>(i)].hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
-    }
-    joinGroup_ = {&cmdMenu[0], &cmdMenu[10]};
-    refreshGroup_ = {&cmdMenu[30], &cmdMenu[31]};
-    cmdMenu[0].joinGroup(&joinGroup_);
-    cmdMenu[10].joinGroup(&joinGroup_);
-    cmdMenu[30].joinGroup(&refreshGroup_);
-    cmdMenu[31].joinGroup(&refreshGroup_);
-    // Picture-only buttons.
-    cmdMenu[8].setPicture(ilsIcons, icon::Soldier);
-    cmdMenu[26].setPicture(ilsIcons, icon::MinusBox);
+    // Picture-only buttons, and the list refresh with its computer.
+    auto picture = [this](int index, int icon, long align) {
+        imagebutton::rbButtons_H& button = cmdMenu[static_cast<size_t>(index)];
+        button.PictureAlign(align);
+        button.HostPicture([images = ilsIcons, icon](HDC dc, const RECT& slot) {
+            ImageList_Draw(images, icon, dc, slot.left, slot.top, ILD_TRANSPARENT);
+        });
+    };
+    picture(8, icon::Soldier, 4);
+    picture(26, icon::MinusBox, 4);
     for (int i : {21, 22, 29, 40})
-        cmdMenu[static_cast<size_t>(i)].setPicture(ilsIcons, icon::BlankPage);
-    cmdMenu[32].setPicture(ilsIcons, icon::Computer);
-    cmdMenu[39].setPicture(ilsIcons, icon::Flag);
-    cmdMenu[42].setPicture(ilsIcons, icon::Soldier);
-    cmdMenu[42].setForeColor(kAccent);
+        picture(i, icon::BlankPage, 4);
+    picture(32, icon::Computer, 1);
+    picture(39, icon::Flag, 1);
+    picture(42, icon::Soldier, 1);
+    cmdMenu[42].ForeColor(kAccent);
 
     // Tab strip and address bar (twips).
     int x = 120;
     for (CommandIndex i : kTabs) {
-        place(cmdMenu[static_cast<size_t>(i)].hwnd, x, 90, 1260, 390);
-        x += 1275;
+        place(cmdMenu[static_cast<size_t>(i)].hWnd(), x, 90, 1380, 390);
+        x += 1395;
     }
-    place(cmdMenu[12].hwnd, 3660, 555, 900, 330);
-    place(cmdMenu[11].hwnd, 4620, 555, 660, 330);
-    place(cmdMenu[8].hwnd, 5340, 555, 420, 330);
-    place(cmdMenu[18].hwnd, 5820, 555, 1020, 330);
-    place(cmdMenu[17].hwnd, 6900, 555, 780, 330);
+    place(cmdMenu[12].hWnd(), 3660, 555, 900, 330);
+    place(cmdMenu[11].hWnd(), 4620, 555, 660, 330);
+    place(cmdMenu[8].hWnd(), 5340, 555, 420, 330);
+    place(cmdMenu[18].hWnd(), 5820, 555, 1020, 330);
+    place(cmdMenu[17].hWnd(), 6900, 555, 780, 330);
     // Servers toolbar.
-    place(cmdMenu[32].hwnd, 120, 90, 2700, 375);
-    place(cmdMenu[23].hwnd, 5940, 90, 600, 375);
-    place(cmdMenu[14].hwnd, 6660, 90, 1500, 375);
+    place(cmdMenu[32].hWnd(), 120, 90, 2700, 375);
+    place(cmdMenu[23].hWnd(), 5940, 90, 600, 375);
+    place(cmdMenu[14].hWnd(), 6660, 90, 1500, 375);
     // View heading row.
-    place(cmdMenu[42].hwnd, 4500, 60, 3300, 375);
+    place(cmdMenu[42].hWnd(), 4500, 60, 3300, 375);
     // Summary column.
-    place(cmdMenu[19].hwnd, 180, 4320, 3540, 375);
-    place(cmdMenu[39].hwnd, 180, 4770, 1740, 375);
-    place(cmdMenu[41].hwnd, 1980, 4770, 1740, 375);
+    place(cmdMenu[19].hWnd(), 180, 4320, 3540, 375);
+    place(cmdMenu[39].hWnd(), 180, 4770, 1740, 375);
+    place(cmdMenu[41].hWnd(), 1980, 4770, 1740, 375);
     // Settings, tools, help, about.
-    place(cmdMenu[15].hwnd, 5160, 3855, 1200, 330);
-    place(cmdMenu[37].hwnd, 240, 4200, 1800, 375);
-    place(cmdMenu[22].hwnd, 2160, 4200, 420, 375);
-    place(cmdMenu[40].hwnd, 3300, 120, 420, 375);
-    place(cmdMenu[21].hwnd, 240, 240, 420, 375);
+    place(cmdMenu[15].hWnd(), 5160, 3855, 1200, 330);
+    place(cmdMenu[37].hWnd(), 240, 4200, 1800, 375);
+    place(cmdMenu[22].hWnd(), 2160, 4200, 420, 375);
+    place(cmdMenu[40].hWnd(), 3300, 120, 420, 375);
+    place(cmdMenu[21].hWnd(), 240, 240, 420, 375);
     // Switches: "on"/"off" picture at the left, the two option buttons beside it.
-    place(cmdMenu[10].hwnd, 1260, 270, 1260, 300);
-    place(cmdMenu[0].hwnd, 2580, 270, 1140, 300);
-    place(cmdMenu[30].hwnd, 1260, 270, 1260, 300);
-    place(cmdMenu[31].hwnd, 2580, 270, 1140, 300);
+    place(cmdMenu[10].hWnd(), 1260, 270, 1260, 300);
+    place(cmdMenu[0].hWnd(), 2580, 270, 1140, 300);
+    place(cmdMenu[30].hWnd(), 1260, 270, 1260, 300);
+    place(cmdMenu[31].hWnd(), 2580, 270, 1140, 300);
     // Favourites.
-    place(cmdMenu[28].hwnd, 240, 90, 1200, 375);
-    place(cmdMenu[34].hwnd, 1500, 90, 1800, 375);
-    place(cmdMenu[27].hwnd, 3360, 90, 1800, 375);
-    place(cmdMenu[36].hwnd, 5220, 90, 1080, 375);
-    place(cmdMenu[24].hwnd, 180, 3300, 1080, 375);
-    place(cmdMenu[25].hwnd, 1320, 3300, 1080, 375);
-    place(cmdMenu[20].hwnd, 2460, 3300, 900, 375);
-    place(cmdMenu[26].hwnd, 3420, 3300, 360, 375);
+    place(cmdMenu[28].hWnd(), 240, 90, 1200, 375);
+    place(cmdMenu[34].hWnd(), 1500, 90, 1800, 375);
+    place(cmdMenu[27].hWnd(), 3360, 90, 1800, 375);
+    place(cmdMenu[36].hWnd(), 5220, 90, 1080, 375);
+    place(cmdMenu[24].hWnd(), 180, 3300, 1080, 375);
+    place(cmdMenu[25].hWnd(), 1320, 3300, 1080, 375);
+    place(cmdMenu[20].hWnd(), 2460, 3300, 900, 375);
+    place(cmdMenu[26].hWnd(), 3420, 3300, 360, 375);
     // Chat panel (hidden by every view).
-    place(cmdMenu[13].hwnd, 120, 120, 900, 375);
-    place(cmdMenu[33].hwnd, 1080, 120, 900, 375);
-    place(cmdMenu[35].hwnd, 2040, 120, 900, 375);
-    place(cmdMenu[29].hwnd, 3000, 120, 420, 375);
+    place(cmdMenu[13].hWnd(), 120, 120, 900, 375);
+    place(cmdMenu[33].hWnd(), 1080, 120, 900, 375);
+    place(cmdMenu[35].hWnd(), 2040, 120, 900, 375);
+    place(cmdMenu[29].hWnd(), 3000, 120, 420, 375);
 }
 
 void frmMain::createControls()
@@ -440,9 +497,19 @@ void frmMain::createControls()
     ShowWindow(txtParameters, SW_HIDE);
     mirc = edit(picSettings.hwnd, idOther, 0, 0, 600, 300);
     ShowWindow(mirc, SW_HIDE);
-    cmdColors.create(picSettings.hwnd, idOther, L"Colours...", MenuButton::Mode::Command);
-    SendMessageW(cmdColors.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    place(cmdColors.hwnd, 8160, 4620, 1200, 375);
+    {
+        controls::Ambient ambient;
+        ambient.container = picSettings.hwnd;
+        ambient.displayName = L"cmdColors";
+        ambient.backColor = kPanelBack;
+        ambient.font = kButtonFont;
+        cmdColors = imagebutton::rbButtons_H::CreateNew(ambient, RECT{0, 0, 80, 24}, idOther);
+        if (cmdColors) {
+            cmdColors->Caption(L"Colours...");
+            styleButton(*cmdColors, false);
+            place(cmdColors->hWnd(), 8160, 4620, 1200, 375);
+        }
+    }
     for (int i = 1; i <= 7; ++i) {
         shpInfo[static_cast<size_t>(i)] = Shape{picSettings.hwnd, {}, RGB(224, 224, 224), RGB(70, 80, 130)};
         picSettings.addShape(&shpInfo[static_cast<size_t>(i)]);
@@ -547,9 +614,9 @@ void frmMain::createControls()
         SetControlColors(label, kDimText, kFormBack);
 
     // Timers and the tray menu.
-    tmrPing.attach(hwnd_, 1, 11000, false);
-    tmrRefresh.attach(hwnd_, 2, 5000, false);
-    tmrRunning.attach(hwnd_, 3, 0, true);
+    tmrPing.attach([this] { tmrPing_Timer(); }, 11000, false);
+    tmrRefresh.attach([this] { tmrRefresh_Timer(); }, 5000, false);
+    tmrRunning.attach([this] { tmrRunning_Timer(); }, 0, true);
     mnuPopup = CreatePopupMenu();
     AppendMenuW(mnuPopup, MF_STRING, kMnuRestore, L"Restore");
     AppendMenuW(mnuPopup, MF_STRING, kMnuAbout, L"About Torvane X");
@@ -691,7 +758,7 @@ void frmMain::cmdMenu_Click(CommandIndex& Index)
 {
     const CommandIndex index = Index;
     std::vector<CommandStep> steps;
-    steps.push_back([this] { cmdMenu[kBuddyHintButton].setVisible(false); });
+    steps.push_back([this] { Visible(cmdMenu[kBuddyHintButton], false); });
     steps.push_back([this, index] {
         if (tmrRefresh.Enabled() && IsSwitchOffIndex(index)) {
             CommandIndex off = kAutoRefreshOff;
@@ -723,8 +790,8 @@ void frmMain::cmdMenu_Click(CommandIndex& Index)
         if (outcome.resume)
             continue;
         if (outcome.connectionReset) {
-            cmdMenu[kAutoJoinOn].setValue(false);
-            cmdMenu[kBuddiesButton].setValue(false);
+            cmdMenu[kAutoJoinOn].Value(false);
+            cmdMenu[kBuddiesButton].Value(false);
             ResetServerInfo();
         }
         if (outcome.toast)
@@ -787,7 +854,7 @@ void frmMain::runView(CommandIndex index)
     if (row->grid != GridChange::Unchanged)
         SetShown(grdServers.hwnd(), row->grid == GridChange::Shown);
     if (row->showBuddyHint)
-        cmdMenu[kBuddyHintButton].setVisible(true);
+        Visible(cmdMenu[kBuddyHintButton], true);
     if (row->gameTypeUndefined)
         SetText(cmbGameType, kGameTypeUndefined);
     if (row->showToolsHeading)
@@ -798,8 +865,14 @@ void frmMain::runView(CommandIndex index)
 // The tab of the shown view is down.
 void frmMain::markTab(CommandIndex index)
 {
-    for (CommandIndex tab : kTabViews)
-        cmdMenu[static_cast<size_t>(tab)].setValue(tab == index);
+    for (CommandIndex tab : kTabViews) {
+        imagebutton::rbButtons_H& button = cmdMenu[static_cast<size_t>(tab)];
+        const bool shown = tab == index;
+        if (button.Value() != shown || button.ForeColor() != (shown ? kAccent : kText)) {
+            styleButton(button, true, shown);
+            button.Value(shown);
+        }
+    }
 }
 
 void frmMain::showTab(std::wstring& someTab)
@@ -956,31 +1029,12 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
         if (HBRUSH own = ControlColorBrush(reinterpret_cast<HWND>(l), reinterpret_cast<HDC>(w)))
             return reinterpret_cast<LRESULT>(own);
         break;
-    case WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
-        const int id = static_cast<int>(item->CtlID);
-        if (id >= kCmdMenuBaseId && id < kCmdMenuBaseId + kCommandButtonCount) {
-            cmdMenu[static_cast<size_t>(id - kCmdMenuBaseId)].draw(*item);
-            return TRUE;
-        }
-        if (item->hwndItem == cmdColors.hwnd) {
-            cmdColors.draw(*item);
-            return TRUE;
-        }
-        break;
-    }
     case WM_COMMAND: {
         const int id = LOWORD(w);
         const int code = HIWORD(w);
         if (l == 0 && code == 0) {
             if (id == static_cast<int>(kMnuExit))
                 mnuExit_Click();
-            return 0;
-        }
-        if (id >= kCmdMenuBaseId && id < kCmdMenuBaseId + kCommandButtonCount && code == BN_CLICKED) {
-            CommandIndex index = static_cast<CommandIndex>(id - kCmdMenuBaseId);
-            if (cmdMenu[static_cast<size_t>(index)].acceptClick())
-                cmdMenu_Click(index);
             return 0;
         }
         if (id == idTxtIP && code == EN_CHANGE) {
@@ -995,14 +1049,6 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
             return result;
         break;
     }
-    case WM_TIMER:
-        if (w == tmrPing.id())
-            tmrPing_Timer();
-        else if (w == tmrRefresh.id())
-            tmrRefresh_Timer();
-        else if (w == tmrRunning.id())
-            tmrRunning_Timer();
-        return 0;
     case WM_CLOSE:
         if (!unloading_)
             Form_QueryUnload();
@@ -1011,6 +1057,8 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
         return 0;
     case WM_DESTROY:
         core::UnregisterForm(this);
+        for (FormTimer* timer : {&tmrPing, &tmrRefresh, &tmrRunning})
+            timer->detach();
         if (mnuPopup) {
             DestroyMenu(mnuPopup);
             mnuPopup = nullptr;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,8 +77,8 @@ public:
     std::wstring Caption() const { return Text(hwnd_); }
 
     // Controls.
-    std::array<MenuButton, kCommandButtonCount> cmdMenu;
-    MenuButton cmdColors;
+    ButtonArray<kCommandButtonCount> cmdMenu;
+    std::unique_ptr<imagebutton::rbButtons_H> cmdColors;
     Panel PicBG, picSettings, PicAbout, PicChat, picTools, picFaves, picFaves2, picRef, PicServers, picScore;
     Panel picJoin, picRefresh, picExeStatus, picLaunch, pIcon, myFaves1;
     grid::vbalGrid grdServers;
@@ -104,12 +105,14 @@ public:
 
     static constexpr UINT kMnuRestore = 40001, kMnuAbout = 40002, kMnuExit = 40003;
     static constexpr int kCmdMenuBaseId = 1000;
+    static constexpr wchar_t kCmdMenuName[] = L"cmdMenu";
 
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(HWND window, UINT message, WPARAM w, LPARAM l);
     void createControls();
     void createCommandButtons();
+    void styleButton(imagebutton::rbButtons_H& button, bool tab, bool shown = false);
     void place(HWND control, int left, int top, int width, int height) const;
     void place(HWND control, const TwipRect& r) const { place(control, r.left, r.top, r.width, r.height); }
     HWND label(HWND parent, const wchar_t* text, int l, int t, int w, int h, DWORD extra = 0);
@@ -132,7 +135,6 @@ private:
     bool unloading_ = false;
     std::array<std::vector<CommandStep>, kCommandButtonCount> installed_;
     std::array<bool, kCommandButtonCount> hasInstalled_{};
-    std::vector<MenuButton*> joinGroup_, refreshGroup_;
 };
 
 } // namespace app

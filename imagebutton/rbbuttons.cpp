@@ -589,6 +589,17 @@ void rbButtons_H::HoverBackColor(uint32_t v)
     mark(L"cBHover");
 }
 
+void rbButtons_H::HostPicture(PicturePainter painter, int size)
+{
+    s_.hostPicture = std::move(painter);
+    if (size >= 16 && size <= 48 && size % 8 == 0)
+        s_.imageSize = size;
+    SetFontAndMetrics(L"Picture");
+    int rebuild = 0;
+    CalcLayout(rebuild);
+    RedrawButton();
+}
+
 HDC rbButtons_H::hDC() const { return s_.bufferDC; }
 
 void rbButtons_H::Refresh()

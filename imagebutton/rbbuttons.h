@@ -127,6 +127,10 @@ public:
     HDC hDC() const;
     void Refresh();
     void DelayDrawing(bool delay);
+    // A picture the host paints itself (an icon of its image list) in the picture slot of
+    // `size` pixels; an empty painter removes it. Not stored with the settings.
+    using PicturePainter = std::function<void(HDC dc, const RECT& slot)>;
+    void HostPicture(PicturePainter painter, int size = 16);
 
     // The caption's access key (upper case; 0 for none).
     wchar_t AccessKey() const { return accessKey_; }
@@ -180,6 +184,7 @@ public:
         bool value = false;
         long customClick = 0;
         std::wstring picture; // picture reference (pictures are drawn by a later part of the engine)
+        PicturePainter hostPicture;
         HBITMAP preparedImage = nullptr;
         long preparedWidth = 0, preparedHeight = 0;
         long pictureAlign = 0;

@@ -117,8 +117,9 @@ void rbButtons_H::SetFontAndMetrics(const std::wstring& tag)
         s_.selectedColor = ShiftColor(s_.faceColor, 24);
         s_.shadeColor = ShiftColor(s_.faceColor, -32);
     } else if (controls::SameKey(tag, L"Picture")) {
-        // Pictures come with their own part of the engine; none is drawn yet.
-        s_.pictureWidth = s_.pictureHeight = 0;
+        // Stored pictures come with their own part of the engine; only a host's is drawn yet.
+        const int size = s_.hostPicture ? (s_.imageSize == 0 ? 16 : s_.imageSize) : 0;
+        s_.pictureWidth = s_.pictureHeight = size;
         s_.pictureKind = 0;
     }
 }
@@ -282,7 +283,8 @@ void rbButtons_H::DrawCaption(long face, long& disabled, int pressed, int& singl
         OffsetRect(&caption, dx, 1);
         OffsetRect(&image, dx, 1);
     }
-    // The picture is drawn into `image` here once pictures are drawn.
+    if (s_.hostPicture && s_.pictureWidth > 0)
+        s_.hostPicture(dc, image);
     if (s_.caption.empty() || (s_.buttonShape > 4 && !s_.value))
         return;
     const std::wstring text = CaptionLines(s_.caption);

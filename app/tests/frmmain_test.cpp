@@ -4,6 +4,8 @@
 #include "app/services.h"
 #include "app/views.h"
 #include "core/apperror.h"
+#include "imagebutton/rblogic.h"
+#include "platform/controls/ticks.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,15 @@ protected:
         form.grdServers.flushCount();
     }
 
+    // A press as the user makes it: left button down and up over the button.
+    static void click(imagebutton::rbButtons_H& button)
+    {
+        SendMessageW(button.hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        SendMessageW(button.hWnd(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    }
+
+    controls::ManualTickSource ticks;
+    controls::ScopedTickSource useTicks{ticks};
     frmMain form;
     std::vector<std::wstring> toasts;
 };
@@ -131,13 +142,13 @@ TEST_F(MainWindow, NoActionIndexesOnlyHideTheHintButton)
                                        form.lblText2[0]};
     for (CommandIndex index : {13, 17, 20, 21, 22, 29, 33, 35, 40, 38, 43, -5}) {
         press(2); // the players view shows button 42
-        ASSERT_TRUE(form.cmdMenu[42].Visible());
+        ASSERT_TRUE(Visible(form.cmdMenu[42]));
         std::vector<bool> before;
         for (HWND w : watched)
             before.push_back(shown(w));
         const std::wstring caption = form.Caption();
         press(index);
-        EXPECT_FALSE(form.cmdMenu[42].Visible()) << index;
+        EXPECT_FALSE(Visible(form.cmdMenu[42])) << index;
         for (size_t i = 0; i < watched.size(); ++i)
             EXPECT_EQ(shown(watched[i]), before[i]) << index;
         EXPECT_EQ(form.Caption(), caption);
@@ -149,7 +160,7 @@ TEST_F(MainWindow, ButtonFortyTwoShowsTheHint)
 {
     press(2);
     press(42);
-    EXPECT_FALSE(form.cmdMenu[42].Visible());
+    EXPECT_FALSE(Visible(form.cmdMenu[42]));
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0], L"Right click player names to add them to your\r\nto your buddy list. Torvane X can then "
                          L"find them online.");
@@ -207,8 +218,8 @@ TEST_F(MainWindow, ErrorTrapByNumber)
 
 TEST_F(MainWindow, ConnectionResetReleasesButtonsAndResetsTheDetails)
 {
-    form.cmdMenu[10].setValue(true);
-    form.cmdMenu[8].setValue(true);
+    form.cmdMenu[10].Value(true);
+    form.cmdMenu[8].Value(true);
     frmMain::SetText(form.lblText[6], L"bloodgulch");
     frmMain::SetText(form.txtPing, L"45");
     bool ranOn = false;
@@ -235,7 +246,7 @@ TEST_F(MainWindow, ViewsByIndex)
     } cases[] = {
         {1, {form.PicBG.hwnd, form.picScore.hwnd, form.ListView4, form.ListView3}, {form.ListView2, form.picRef.hwnd},
          L"Current Game"},
-        {2, {form.ListView2, form.ListView3, form.cmdMenu[42].hwnd}, {form.ListView4, form.grdServers.hwnd()},
+        {2, {form.ListView2, form.ListView3, form.cmdMenu[42].hWnd()}, {form.ListView4, form.grdServers.hwnd()},
          L"Players"},
         {3, {form.ListView1}, {form.ListView2}, L"Misc. Server Information"},
         {4, {form.ListView5}, {form.ListView1}, L"Vehicles"},
@@ -302,20 +313,117 @@ TEST_F(MainWindow, ShowTabByName)
 
 TEST_F(MainWindow, UserClickOnATabRunsTheDispatcher)
 {
-    SendMessageW(form.cmdMenu[2].hwnd, BM_CLICK, 0, 0);
+    click(form.cmdMenu[2]);
     EXPECT_TRUE(shown(form.ListView2));
-    EXPECT_TRUE(form.cmdMenu[42].Visible());
+    EXPECT_TRUE(Visible(form.cmdMenu[42]));
     // A click on a selected option button raises nothing; on the other one it does.
     int offs = 0;
     form.setCommandSteps(31, {[&] { ++offs; }});
-    form.cmdMenu[31].setValue(true);
-    SendMessageW(form.cmdMenu[31].hwnd, BM_CLICK, 0, 0);
+    form.cmdMenu[31].Value(true);
+    click(form.cmdMenu[31]);
     EXPECT_EQ(offs, 0);
-    form.cmdMenu[30].setValue(true);
+    form.cmdMenu[30].Value(true);
     EXPECT_FALSE(form.cmdMenu[31].Value());
-    SendMessageW(form.cmdMenu[31].hwnd, BM_CLICK, 0, 0);
+    click(form.cmdMenu[31]);
     EXPECT_EQ(offs, 1);
     EXPECT_FALSE(form.cmdMenu[30].Value());
+}
+
+TEST_F(MainWindow, CommandButtonsAreImageButtonsWithTheTableCaptions)
+{
+    for (int i = 0; i < kCommandButtonCount; ++i) {
+        imagebutton::rbButtons_H& button = form.cmdMenu[static_cast<size_t>(i)];
+        ASSERT_EQ(imagebutton::rbButtons_H::FromWindow(button.hWnd()), &button) << i;
+        const auto info = FindCommand(static_cast<CommandIndex>(i));
+        const std::wstring caption = info ? info->caption : L"";
+        EXPECT_EQ(button.Caption(), caption) << i;
+        // Tools find the buttons by their window text.
+        EXPECT_EQ(frmMain::Text(button.hWnd()), imagebutton::CaptionWindowText(caption)) << i;
+        const bool option = i == 0 || i == 10 || i == 30 || i == 31;
+        EXPECT_EQ(button.Mode() == 2, option) << i;
+        if (info) {
+            EXPECT_EQ(button.Enabled(), !info->startsDisabled) << i;
+        }
+    }
+    EXPECT_EQ(form.cmdMenu[32].Caption(), L"Get  Halo CE Server List");
+    EXPECT_EQ(form.cmdMenu[24].Caption(), L"Add                  ");
+    // The window system gives a disabled button no clicks; clickIt still runs its command.
+    ASSERT_FALSE(IsWindowEnabled(form.cmdMenu[17].hWnd()));
+    int runs = 0;
+    form.setCommandSteps(17, {[&] { ++runs; }});
+    form.clickIt(17);
+    EXPECT_EQ(runs, 1);
+    // A hidden button's command runs through clickIt too.
+    press(9);
+    ASSERT_FALSE(Visible(form.cmdMenu[42]));
+    press(42);
+    EXPECT_EQ(toasts.size(), 1u);
+}
+
+TEST_F(MainWindow, TheTwoOptionGroupsReleaseOnlyTheirOwnPartner)
+{
+    form.cmdMenu[10].Value(true);
+    form.cmdMenu[30].Value(true);
+    click(form.cmdMenu[0]);
+    EXPECT_TRUE(form.cmdMenu[0].Value());
+    EXPECT_FALSE(form.cmdMenu[10].Value());
+    EXPECT_TRUE(form.cmdMenu[30].Value()) << "the refresh pair is not touched";
+    click(form.cmdMenu[31]);
+    EXPECT_FALSE(form.cmdMenu[30].Value());
+    EXPECT_TRUE(form.cmdMenu[0].Value());
+}
+
+TEST_F(MainWindow, UserClickOnTheShownTabKeepsItDown)
+{
+    click(form.cmdMenu[5]);
+    ASSERT_TRUE(form.cmdMenu[5].Value());
+    click(form.cmdMenu[5]); // a check button would toggle up; the view keeps its tab down
+    EXPECT_TRUE(form.cmdMenu[5].Value());
+    EXPECT_TRUE(shown(form.picSettings.hwnd));
+    click(form.cmdMenu[9]);
+    EXPECT_FALSE(form.cmdMenu[5].Value());
+    EXPECT_TRUE(form.cmdMenu[9].Value());
+}
+
+TEST_F(MainWindow, TimersTickThroughTheTickSource)
+{
+    EXPECT_EQ(ticks.runningCount(), 0) << "ping and refresh off, the game watch without interval";
+    EXPECT_EQ(form.tmrPing.Interval(), 11000);
+    EXPECT_EQ(form.tmrRefresh.Interval(), 5000);
+    EXPECT_TRUE(form.tmrRunning.Enabled());
+    EXPECT_EQ(form.tmrRunning.Interval(), 0);
+    form.tmrRefresh.setEnabled(true);
+    form.tmrRunning.setInterval(1000);
+    EXPECT_EQ(ticks.runningCount(), 2);
+    form.tmrRefresh.setEnabled(false);
+    form.tmrRunning.setInterval(0);
+    EXPECT_EQ(ticks.runningCount(), 0);
+}
+
+TEST(FormTimer, TicksPerIntervalWhileEnabledAndMayStopItself)
+{
+    controls::ManualTickSource ticks;
+    controls::ScopedTickSource use(ticks);
+    FormTimer timer;
+    int count = 0;
+    timer.attach([&] {
+        if (++count == 3)
+            timer.setEnabled(false);
+    }, 1000, false);
+    ticks.advance(5000);
+    EXPECT_EQ(count, 0) << "off";
+    timer.setEnabled(true);
+    ticks.advance(2500);
+    EXPECT_EQ(count, 2);
+    timer.setInterval(0);
+    ticks.advance(5000);
+    EXPECT_EQ(count, 2) << "an interval of 0 never ticks";
+    EXPECT_TRUE(timer.Enabled());
+    timer.setInterval(500);
+    ticks.advance(5000);
+    EXPECT_EQ(count, 3) << "the handler switched it off";
+    EXPECT_FALSE(timer.Enabled());
+    EXPECT_EQ(ticks.runningCount(), 0);
 }
 
 TEST_F(MainWindow, GridHasItsEightColumns)
