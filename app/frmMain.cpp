@@ -659,6 +659,7 @@ void frmMain::Form_Load()
     SetupServerGrid();
     grdServers.setRedraw(true);
     ResetServerInfo();
+    InstallQueryCommands();
 }
 
 void frmMain::ArrangeMainForm()
@@ -737,9 +738,7 @@ void frmMain::unloadForm()
 
 void frmMain::mnuExit_Click() { unloadForm(); }
 
-// Their work comes with the engine's timers and the game watch.
-void frmMain::tmrPing_Timer() {}
-void frmMain::tmrRefresh_Timer() {}
+// Its work comes with the game watch.
 void frmMain::tmrRunning_Timer() {}
 
 // ---------------------------------------------------------------- dispatcher

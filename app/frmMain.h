@@ -6,7 +6,13 @@
 #include "app/controls.h"
 #include "app/layout.h"
 #include "core/forms.h"
+#include "core/listfiles.h"
+#include "core/masterdialogue.h"
+#include "core/ping.h"
+#include "core/serveraddress.h"
+#include "core/statusreply.h"
 #include "platform/grid/vbalgrid.h"
+#include "platform/winsock/winsock.h"
 
 #include <windows.h>
 
@@ -65,6 +71,37 @@ public:
     void tmrRefresh_Timer();
     void tmrRunning_Timer();
     void unloadForm() override;
+
+    // Network (frmmain_query.cpp): list refresh, detail query, pings, auto switches.
+    void InstallQueryCommands();
+    void ws2_DataArrival(long bytesTotal);
+    void wsHaloData_DataArrival(long bytesTotal);
+    void PingSelectedServer();
+    void RefreshServerList();   // command 32
+    void QueryCurrentServer();  // command 12
+    void SendPreJoinQuery();    // command 18
+    // The list refresh's master dialogue owns ws1 (TCP) and ws2 (UDP).
+    core::MasterDialogue master;
+    winsock::Socket wsHaloData{winsock::Protocol::Udp};
+    winsock::Socket wsPass{winsock::Protocol::Udp};
+    core::RefreshReplyGate refreshGate;
+    core::DetailReplyGate detailGate;
+    core::PingSweep pingSweep;
+    core::RefreshTotals totals;
+    // Where servers.ini goes; the program's folder unless set before the first reply.
+    std::wstring serversIniPath;
+    std::unique_ptr<core::ServersIni> serversIni;
+    // The echo of the pings; core::Ping unless replaced (tests).
+    core::PingSweep::Echo echo;
+    // Every accepted status reply's row, for the player-search and buddies windows.
+    std::function<void(const core::StatusRow& row, int rowNumber)> onStatusRow;
+    // Hooks for the windows of later work: the player-search window, the buddies window,
+    // the installed-map check (given only a map name that is safe as a file name).
+    std::function<void(const std::wstring& name)> showPlayerSearch;
+    std::function<void()> minimizeBuddiesWindow;
+    std::function<void(const std::wstring& mapName)> checkMapInstalled;
+    // The pre-join reply on wsPass belongs to the game launch.
+    std::function<void(long bytesTotal)> onPreJoinReply;
 
     // The buddies window's show/hide for command 8 (the window comes with its own issue).
     std::function<void()> toggleBuddiesWindow;
@@ -135,6 +172,7 @@ private:
     bool unloading_ = false;
     std::array<std::vector<CommandStep>, kCommandButtonCount> installed_;
     std::array<bool, kCommandButtonCount> hasInstalled_{};
+    bool balloonOpen_ = false;
 };
 
 } // namespace app

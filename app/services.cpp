@@ -1,5 +1,6 @@
 #include "app/services.h"
 
+#include "ui/modpopups.h"
 #include "ui/modtrans.h"
 
 namespace app {
@@ -29,6 +30,8 @@ void ShowPopup(const std::wstring& message, const std::wstring& title)
 {
     if (PopupHandler())
         PopupHandler()(message, title);
+    else
+        ui::modPopups::ShowPopup(message, title);
 }
 
 void SetShowPopMsgHandler(std::function<void(const std::wstring&)> handler) { PopMsgHandler() = std::move(handler); }

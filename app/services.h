@@ -1,6 +1,6 @@
-// The toast and the balloon as the main window calls them: the toast window of ui/, and
-// the balloon once its relay is on hand. A handler set here takes their place (tests
-// capture the texts with it).
+// The toast and the balloon as the main window calls them: the toast window and the
+// balloon relay of ui/. A handler set here takes their place (tests capture the texts
+// with it).
 #pragma once
 
 #include <functional>

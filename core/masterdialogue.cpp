@@ -39,6 +39,8 @@ void MasterDialogue::ReconnectMaster()
 
 void MasterDialogue::QueryServer(const std::string& host, long port)
 {
+    if (onQueryServer)
+        onQueryServer(host, port);
     ws2.SetRemoteHost(host);
     ws2.SetRemotePort(port);
     ws2.SendData(kStatusRequest);

@@ -42,6 +42,8 @@ public:
     // The pacing wait; the program's message-pumping wait by default. False ends the run
     // (the program is closing).
     std::function<bool(int milliseconds)> wait;
+    // Told of every server just before it is sent "\status" (the reply check's list).
+    std::function<void(const std::string& host, long port)> onQueryServer;
     // Told when the list's terminator has arrived and every server of it was queried.
     std::function<void()> onListQueried;
 

@@ -1,6 +1,7 @@
 // labclick: drives a window from outside as a user would, for the demo and tests.
 //
-//   labclick.exe --window TITLE [--timeout S] STEP...
+//   labclick.exe --window TITLE | --window-prefix TEXT [--timeout S] STEP...
+//   (--window-prefix: the first visible top-level window whose title starts with TEXT)
 //   steps, run in order:
 //     --press CAPTION     click the child control whose text is CAPTION ('&' ignored)
 //     --wait-rows N       wait until the window's largest list holds at least N rows
@@ -49,11 +50,31 @@ std::vector<HWND> Children(HWND parent)
     return found;
 }
 
-HWND FindTopWindow(const std::wstring& title, DWORD timeoutMs)
+struct PrefixSearch {
+    const std::wstring* prefix;
+    HWND found;
+};
+
+BOOL CALLBACK MatchPrefix(HWND window, LPARAM search)
+{
+    auto* s = reinterpret_cast<PrefixSearch*>(search);
+    if (IsWindowVisible(window) && WindowText(window).rfind(*s->prefix, 0) == 0) {
+        s->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindTopWindow(const std::wstring& title, bool prefix, DWORD timeoutMs)
 {
     const ULONGLONG end = GetTickCount64() + timeoutMs;
     for (;;) {
-        if (HWND window = FindWindowW(nullptr, title.c_str()))
+        if (prefix) {
+            PrefixSearch search{&title, nullptr};
+            EnumWindows(MatchPrefix, reinterpret_cast<LPARAM>(&search));
+            if (search.found)
+                return search.found;
+        } else if (HWND window = FindWindowW(nullptr, title.c_str()))
             return window;
         if (GetTickCount64() >= end)
             return nullptr;
@@ -141,23 +162,26 @@ bool SelectRow(HWND top, long row)
 int wmain(int argc, wchar_t** argv)
 {
     std::wstring title;
+    bool prefix = false;
     DWORD timeoutMs = 30000;
     int first = 1;
     for (; first + 1 < argc; first += 2) {
         const std::wstring option = argv[first];
-        if (option == L"--window")
+        if (option == L"--window" || option == L"--window-prefix") {
             title = argv[first + 1];
+            prefix = option == L"--window-prefix";
+        }
         else if (option == L"--timeout")
             timeoutMs = static_cast<DWORD>(std::wcstoul(argv[first + 1], nullptr, 10) * 1000);
         else
             break;
     }
     if (title.empty()) {
-        std::fwprintf(stderr, L"usage: labclick --window TITLE [--timeout S] [--press CAPTION] [--wait-rows N] "
+        std::fwprintf(stderr, L"usage: labclick --window TITLE | --window-prefix TEXT [--timeout S] [--press CAPTION] [--wait-rows N] "
                               L"[--select-row N] [--pause MS] ...\n");
         return 2;
     }
-    HWND top = FindTopWindow(title, timeoutMs);
+    HWND top = FindTopWindow(title, prefix, timeoutMs);
     if (!top) {
         std::fwprintf(stderr, L"labclick: no window \"%ls\"\n", title.c_str());
         return 1;

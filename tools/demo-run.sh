@@ -42,16 +42,25 @@ fi
 
 wine "$app/torvanex.exe" >/dev/null 2>&1 &
 pids+=($!)
+snap() {
+  local window
+  window=$(xdotool search --name "Pellow's Torvane" 2>/dev/null | head -1 || true)
+  import -window "${window:-root}" "$1"
+}
 if [ -x "$app/labclick.exe" ]; then
-  # Drive the window as a user would: refresh the list, then query the first server.
-  sleep 4
-  wine "$app/labclick.exe" --window "Torvane X" --press "Get  Halo CE Server List" >/dev/null 2>&1 || true
-  sleep 6
-  wine "$app/labclick.exe" --window "Torvane X" --select-row 1 --press "Query" >/dev/null 2>&1 || true
-  sleep 3
+  # Drive the window as a user would: refresh the list and wait for its rows and the ping
+  # sweep (11 s after the replies), then select the first server and query it. The
+  # screenshot shows the filled grid and, beside it, the detail view of that server.
+  rows=$(grep -c . "$work/servers.txt")
+  click() { wine "$app/labclick.exe" --window-prefix "Pellow's Torvane" --timeout 60 "$@" 2>&1; }
+  click --press "Get  Halo CE Server List" --wait-rows $((rows * 9 / 10)) --pause 14000 \
+        --select-row 1 || echo "labclick: refresh failed"
+  snap "$work/grid.png"
+  click --press "Query" --pause 2000 || echo "labclick: query failed"
+  snap "$work/detail.png"
+  convert "$work/grid.png" "$work/detail.png" +append "$shot"
 else
   sleep 5
+  snap "$shot"
 fi
-window=$(xdotool search --name '^Torvane X' 2>/dev/null | head -1 || true)
-import -window "${window:-root}" "$shot"
 echo "Screenshot: $shot"

@@ -1,0 +1,477 @@
+// The main window's list refresh, detail query, pings and auto switches, against the lab's
+// master server and game servers on 127.0.0.1.
+#include "app/frmMain.h"
+#include "app/services.h"
+#include "core/apperror.h"
+#include "core/registry.h"
+#include "core/settings.h"
+#include "testsupport/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace app;
+
+namespace {
+
+constexpr unsigned kWaitMs = 20000;
+
+// Runs the window's messages until `done` holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds = kWaitMs)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (!done()) {
+        if (GetTickCount64() >= end)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return true;
+}
+
+void Pump(unsigned milliseconds)
+{
+    PumpUntil([] { return false; }, milliseconds);
+}
+
+std::wstring ItemText(HWND list, int item, int column)
+{
+    wchar_t text[512] = {};
+    ListView_GetItemText(list, item, column, text, 512);
+    return text;
+}
+
+// Every item of a list view as "text|sub1|sub2...".
+std::vector<std::wstring> Items(HWND list, int columns)
+{
+    std::vector<std::wstring> items;
+    for (int i = 0; i < ListView_GetItemCount(list); ++i) {
+        std::wstring line = ItemText(list, i, 0);
+        for (int c = 1; c < columns; ++c)
+            line += L"|" + ItemText(list, i, c);
+        items.push_back(line);
+    }
+    return items;
+}
+
+class QueryLab : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetShowPopMsgHandler([this](const std::wstring& text) { toasts.push_back(text); });
+        SetShowPopupHandler([this](const std::wstring& message, const std::wstring& title) {
+            balloons.push_back(title + L": " + message);
+            if (onBalloon)
+                onBalloon();
+        });
+        form.serversIniPath = scratch.file(L"servers.ini");
+        form.echo = [this](const std::wstring& address) -> core::EchoTime {
+            echoed.push_back(address);
+            return echoTime;
+        };
+        ASSERT_TRUE(form.Load());
+        form.Show(SW_SHOWNOACTIVATE);
+        toasts.clear();
+    }
+    void TearDown() override
+    {
+        SetShowPopMsgHandler(nullptr);
+        SetShowPopupHandler(nullptr);
+    }
+
+    // Game servers from a scenario text, and a master listing them.
+    void StartLab(const std::string& scenario)
+    {
+        WriteFile(scratch.file(L"scenario.txt"), scenario);
+        firstPort = testsupport::FreePort(true);
+        servers = std::make_unique<testsupport::LabProcess>(
+            L"labservers.exe", L"--scenario \"" + scratch.file(L"scenario.txt") + L"\" --first-port " +
+                                   std::to_wstring(firstPort) + L" --list-out \"" + scratch.file(L"list.txt") +
+                                   L"\" --log \"" + scratch.file(L"servers.log") + L"\" --seconds 120");
+        ASSERT_TRUE(testsupport::WaitForFileText(scratch.file(L"servers.log"), "listening", kWaitMs))
+            << testsupport::ReadFileBytes(scratch.file(L"servers.log"));
+        const int masterPort = testsupport::FreePort(false);
+        master = std::make_unique<testsupport::LabProcess>(
+            L"labmaster.exe", L"--port " + std::to_wstring(masterPort) + L" --list \"" + scratch.file(L"list.txt") +
+                                  L"\" --log \"" + scratch.file(L"master.log") + L"\" --seconds 120");
+        ASSERT_TRUE(testsupport::WaitForFileText(scratch.file(L"master.log"), "listening", kWaitMs));
+        form.master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
+    }
+
+    static void WriteFile(const std::wstring& path, const std::string& text)
+    {
+        FILE* file = _wfopen(path.c_str(), L"wb");
+        ASSERT_NE(file, nullptr);
+        fwrite(text.data(), 1, text.size(), file);
+        fclose(file);
+    }
+
+    void Refresh(int expectedRows)
+    {
+        form.clickIt(32);
+        ASSERT_TRUE(PumpUntil([&] { return form.grdServers.rows() >= expectedRows; }))
+            << "rows: " << form.grdServers.rows();
+        Pump(300); // nothing more arrives
+    }
+
+    std::vector<std::wstring> Row(int r)
+    {
+        std::vector<std::wstring> cells;
+        for (int c = 1; c <= 8; ++c)
+            cells.push_back(form.grdServers.cellText(r, c));
+        return cells;
+    }
+
+    void QueryServer(int index)
+    {
+        frmMain::SetText(form.txtIP, L"127.0.0.1");
+        frmMain::SetText(form.txtPort, std::to_wstring(firstPort + index));
+        form.clickIt(12);
+        ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(form.ListView3) > 0; }));
+    }
+
+    testsupport::ScratchFolder scratch;
+    std::unique_ptr<testsupport::LabProcess> servers, master;
+    int firstPort = 0;
+    frmMain form;
+    std::vector<std::wstring> toasts, balloons, echoed;
+    std::function<void()> onBalloon;
+    core::EchoTime echoTime = 42;
+};
+
+constexpr char kAlpha[] = "[server]\nname = Alpha\nmaxplayers = 16\npassword = 0\nmap = bloodgulch\n"
+                          "gametype = ctf\nplayer = P1, 1, 50, 0\nplayer = P2, 2, 50, 1\nplayer = P3, 3, 50, 0\n"
+                          "player = P4, 4, 50, 1\nplayer = P5, 5, 50, 0\n";
+
+} // namespace
+
+TEST_F(QueryLab, ExampleReplyBecomesTheRowWithItsTotalsAndRecord)
+{
+    StartLab(kAlpha);
+    Refresh(1);
+    ASSERT_EQ(form.grdServers.rows(), 1);
+    const std::wstring port = std::to_wstring(firstPort);
+    EXPECT_EQ(Row(1), (std::vector<std::wstring>{L"Alpha", L"...", L"127.0.0.1", port, L"Bloodgulch", L"5/16",
+                                                 L"Ctf", L"No"}));
+    EXPECT_EQ(form.grdServers.model().cell(1, 6).foreColor, std::optional<uint32_t>(RGB(255, 255, 255)));
+    EXPECT_EQ(frmMain::Text(form.txtPlayers), L"5");
+    EXPECT_EQ(frmMain::Text(form.txtCTF), L"1");
+    EXPECT_EQ(frmMain::Text(form.txtSlayer), L"0");
+    EXPECT_EQ(frmMain::Text(form.txtOther), L"0");
+    EXPECT_EQ(frmMain::Text(form.lblCount), L"Server Count: 1");
+    EXPECT_TRUE(form.tmrPing.Enabled());
+    form.serversIni->Flush();
+    const std::string ini = testsupport::ReadFileBytes(scratch.file(L"servers.ini"));
+    EXPECT_NE(ini.find("name=Alpha"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("port=" + std::to_string(firstPort)), std::string::npos) << ini;
+
+    // A second refresh starts from nothing.
+    Refresh(1);
+    EXPECT_EQ(form.grdServers.rows(), 1);
+    EXPECT_EQ(frmMain::Text(form.txtPlayers), L"5");
+}
+
+TEST_F(QueryLab, GameTypesCountInTheirTotalsAndFullServersAreRed)
+{
+    struct Case {
+        const char* gametype;
+        const char* players; // scenario player lines
+        const char* maxplayers;
+    };
+    const Case cases[] = {
+        {"CTF", "", "16"},     {"ctf", "", "16"},  {"Slayer", "", "16"}, {"slayer", "", "16"},
+        {"King", "", "16"},    {"Oddball", "", "16"},
+        {"Race", "player = A, 1, 1, 0\nplayer = B, 1, 1, 1\n", "2"}, // 2/2: full
+    };
+    std::string scenario;
+    for (const Case& c : cases)
+        scenario += std::string("[server]\nname = S\ngametype = ") + c.gametype + "\nmaxplayers = " + c.maxplayers +
+                    "\n" + c.players;
+    StartLab(scenario);
+    Refresh(7);
+    std::map<std::wstring, std::wstring> typeByPort;
+    for (int r = 1; r <= form.grdServers.rows(); ++r)
+        typeByPort[form.grdServers.cellText(r, 4)] = form.grdServers.cellText(r, 7);
+    EXPECT_EQ(typeByPort[std::to_wstring(firstPort)], L"Ctf");
+    EXPECT_EQ(typeByPort[std::to_wstring(firstPort + 3)], L"Slayer");
+    EXPECT_EQ(frmMain::Text(form.txtCTF), L"2");
+    EXPECT_EQ(frmMain::Text(form.txtSlayer), L"1");  // only "Slayer" exactly
+    EXPECT_EQ(frmMain::Text(form.txtOther), L"4");   // slayer, King, Oddball, Race
+    EXPECT_EQ(frmMain::Text(form.txtPlayers), L"2");
+    for (int r = 1; r <= form.grdServers.rows(); ++r) {
+        const bool full = form.grdServers.cellText(r, 6) == L"2/2";
+        EXPECT_EQ(form.grdServers.model().cell(r, 6).foreColor,
+                  std::optional<uint32_t>(full ? RGB(255, 0, 0) : RGB(255, 255, 255)))
+            << r;
+    }
+}
+
+TEST_F(QueryLab, DatagramsFromUnprobedSendersAddNoRow)
+{
+    StartLab(kAlpha);
+    Refresh(1);
+    const long ws2Port = form.master.ws2.LocalPort();
+    ASSERT_GT(ws2Port, 0);
+    // A forger on a port nobody probed, and a second answer in the name of the listed server
+    // cannot come from its port: both are refused.
+    winsock::Socket forger(winsock::Protocol::Udp);
+    forger.SetRemoteHost("127.0.0.1");
+    forger.SetRemotePort(ws2Port);
+    forger.SendData("\\hostname\\Forged\\maxplayers\\16\\numplayers\\9\\gametype\\CTF");
+    Pump(500);
+    EXPECT_EQ(form.grdServers.rows(), 1);
+    EXPECT_EQ(frmMain::Text(form.txtPlayers), L"5");
+    // The same server asked again within the refresh answers again: still one row.
+    form.master.QueryServer("127.0.0.1", firstPort);
+    Pump(500);
+    EXPECT_EQ(form.grdServers.rows(), 1);
+}
+
+TEST_F(QueryLab, HostileNamesChangeNoCellAndNoDetail)
+{
+    StartLab("[server]\nname = Trap\nmaxplayers = 16\nmap = sidewinder\ngametype = Slayer\nmode = hostile\n");
+    Refresh(1);
+    EXPECT_EQ(Row(1), (std::vector<std::wstring>{L"Trap", L"...", L"127.0.0.1", std::to_wstring(firstPort),
+                                                 L"Sidewinder", L"12/16", L"Slayer", L"No"}));
+    EXPECT_EQ(frmMain::Text(form.txtSlayer), L"1");
+    EXPECT_EQ(frmMain::Text(form.txtOther), L"0");
+    QueryServer(0);
+    EXPECT_EQ(ListView_GetItemCount(form.ListView1), 13);
+    EXPECT_EQ(ListView_GetItemCount(form.ListView2), 12);
+    EXPECT_EQ(ListView_GetItemCount(form.ListView4), 16);
+    EXPECT_EQ(frmMain::Text(form.lblText[6]), L"sidewinder");
+    EXPECT_EQ(frmMain::Text(form.lblText[9]), L"12 / 16 players");
+}
+
+TEST_F(QueryLab, DetailViewOfTheExampleReply)
+{
+    StartLab("[server]\nname = Alpha\ngamever = 01.00.07.0616\nhostport = 0\nclassic = 0\nmap = bloodgulch\n"
+             "player_flags = 6,70\nplayer = A, 4, 35, 0\nplayer = B, 7, 120, 1\nteam_scores = 2, 1\n"
+             "[server]\nname = Padlocked\npassword = 1\n");
+    echoTime = 79;
+    QueryServer(0);
+    const std::wstring port = std::to_wstring(firstPort);
+    EXPECT_EQ(Items(form.ListView1, 2),
+              (std::vector<std::wstring>{L"Game Version|01.00.07.0616", L"Server Port|" + port, L"Max. Players|16",
+                                         L"Password|False", L"Map Name|bloodgulch", L"Dedicated|True",
+                                         L"Game Mode|openplaying", L"Classic Mode|False", L"Current Players|2",
+                                         L"Game Type|CTF", L"Team Play|True", L"Game Variant|CTF",
+                                         L"Frag Limit|3"}));
+    EXPECT_EQ(Items(form.ListView2, 3), (std::vector<std::wstring>{L"B|7|Blue", L"A|4|Red"}));
+    EXPECT_EQ(Items(form.ListView3, 2), (std::vector<std::wstring>{L"Red|2", L"Blue|1"}));
+    EXPECT_EQ(frmMain::Text(form.lblText[4]), L"Red is winning: 2 - 1");
+    EXPECT_EQ(frmMain::Text(form.lblText[6]), L"bloodgulch");
+    EXPECT_EQ(frmMain::Text(form.lblText[7]), L"CTF");
+    EXPECT_EQ(frmMain::Text(form.lblText[8]), L"CTF");
+    EXPECT_EQ(frmMain::Text(form.lblText[9]), L"2 / 16 players");
+    EXPECT_EQ(frmMain::Text(form.lblText[10]), L"Not Allowed");
+    EXPECT_EQ(frmMain::Text(form.lblData), L"Alpha");
+    EXPECT_EQ(form.Caption().rfind(L" [ Alpha - 2/16 players ] Pellow's Torvane - Version ", 0), 0u) << form.Caption();
+    EXPECT_EQ(Items(form.ListView4, 2),
+              (std::vector<std::wstring>{
+                  L"Max. Lives|3 Lives", L"Weapon Set|Regular Map Weapons", L"Team Killing|Not Allowed",
+                  L"Team Killing Penalty|None", L"Max. Respawn Time|Instantaneous", L"Suicide Penalty|None",
+                  L"Radar|No", L"Friendly Indicators|No", L"Flag Indicators|Motion Tracker", L"Max. Health|100%",
+                  L"Invisibility|No", L"Player Equipment|Custom Equipment", L"Infinite Grenades|No", L"Shield|Yes",
+                  L"Max. Respawn Growth|None", L"Odd Man Out|No"}));
+    EXPECT_EQ(Items(form.ListView5, 2), (std::vector<std::wstring>{L"Vehicle Respawn|5 Minutes",
+                                                                   L"Red Vehicles|Custom",
+                                                                   L"Blue Vehicles|Default"}));
+    // The query showed the stored tab, enabled Launch and pinged the server.
+    EXPECT_TRUE(form.cmdMenu[2].Value());
+    EXPECT_TRUE(form.cmdMenu[kLaunchButton].Enabled());
+    EXPECT_EQ(echoed, (std::vector<std::wstring>{L"127.0.0.1"}));
+    EXPECT_EQ(frmMain::Text(form.txtPing), L"79 ms");
+    EXPECT_TRUE(toasts.empty());
+
+    // A passworded server says so; "clear" empties the boxes and the panes and disables Launch.
+    QueryServer(1);
+    EXPECT_EQ(toasts, (std::vector<std::wstring>{L"Password required on this server."}));
+    form.clickIt(11);
+    EXPECT_EQ(frmMain::Text(form.txtIP), L"");
+    EXPECT_EQ(ListView_GetItemCount(form.ListView1), 0);
+    EXPECT_EQ(frmMain::Text(form.lblText[6]), L"[...]");
+    EXPECT_FALSE(form.cmdMenu[kLaunchButton].Enabled());
+}
+
+TEST_F(QueryLab, QueryAndLaunchRefuseWhatTheyCannotSend)
+{
+    // Our own server notes every datagram.
+    winsock::Socket server(winsock::Protocol::Udp);
+    server.Bind(testsupport::FreePort(true), "127.0.0.1");
+    std::vector<std::string> got;
+    server.onDataArrival = [&](long) { got.push_back(server.GetData()); };
+    const std::wstring port = std::to_wstring(server.LocalPort());
+
+    struct Case {
+        const wchar_t* ip;
+        const wchar_t* port;
+        CommandIndex command;
+        const wchar_t* toast; // nullptr: sends "\"
+    };
+    const Case cases[] = {
+        {L"", port.c_str(), 12, L"Please enter a server IP to query."},
+        {L"", port.c_str(), 18, L"Please select a server to join."},
+        {L"127.0.0.1", L"0", 18, L"Please select a server to join."},
+        {L"127.0.0.1", L"70000", 18, L"Please select a server to join."},
+        {L"127.0.0.256", port.c_str(), 18, L"Please select a server to join."},
+        {L"127.0.1", port.c_str(), 12, nullptr}, // not dotted: nothing sent, no toast
+        {L"127.0.0.1", port.c_str(), 12, nullptr},
+        {L"127.0.0.1", port.c_str(), 18, nullptr},
+    };
+    for (const Case& c : cases) {
+        toasts.clear();
+        got.clear();
+        frmMain::SetText(form.txtIP, c.ip);
+        frmMain::SetText(form.txtPort, c.port);
+        form.clickIt(c.command);
+        const bool sends = !c.toast && std::wstring(c.ip) == L"127.0.0.1";
+        if (sends) {
+            EXPECT_TRUE(PumpUntil([&] { return !got.empty(); }, 3000)) << c.ip << " " << c.command;
+        } else {
+            Pump(200);
+        }
+        EXPECT_EQ(got, sends ? std::vector<std::string>{"\\"} : std::vector<std::string>{}) << c.ip << " " << c.command;
+        EXPECT_EQ(toasts, c.toast ? std::vector<std::wstring>{c.toast} : std::vector<std::wstring>{})
+            << c.ip << " " << c.command;
+    }
+}
+
+TEST_F(QueryLab, ConnectionResetStopsTheRequeryWithOneBalloon)
+{
+    winsock::Socket server(winsock::Protocol::Udp);
+    server.Bind(testsupport::FreePort(true), "127.0.0.1");
+    frmMain::SetText(form.txtIP, L"127.0.0.1");
+    frmMain::SetText(form.txtPort, std::to_wstring(server.LocalPort()));
+    form.clickIt(30);
+    form.clickIt(10);
+    ASSERT_TRUE(form.tmrRefresh.Enabled());
+    // While the balloon is open the next re-query fails the same way.
+    onBalloon = [&] {
+        onBalloon = nullptr;
+        form.wsHaloData.InjectReadError(10054);
+        form.tmrRefresh_Timer();
+        Pump(300);
+    };
+    form.wsHaloData.InjectReadError(10054);
+    form.tmrRefresh_Timer();
+    ASSERT_TRUE(PumpUntil([&] { return !balloons.empty(); }, 3000));
+    Pump(300);
+    EXPECT_EQ(balloons, (std::vector<std::wstring>{
+                            L"Error Querying Server: The connection with the server was reset by remote host."}));
+    EXPECT_FALSE(form.tmrRefresh.Enabled());
+    EXPECT_FALSE(form.cmdMenu[10].Value());
+}
+
+namespace {
+// Rows with addresses as the sweep finds them.
+void FillRows(frmMain& form, const std::vector<std::wstring>& addresses)
+{
+    form.grdServers.setAppendMode(true);
+    for (const std::wstring& address : addresses) {
+        const int r = form.grdServers.rows() + 1;
+        form.grdServers.setCellText(r, 1, L"Server");
+        form.grdServers.setCellText(r, 2, L"...");
+        form.grdServers.setCellText(r, 3, address);
+    }
+}
+} // namespace
+
+TEST_F(QueryLab, PingSweepShowsBandsNoAnswerAndLaterRows)
+{
+    const std::map<std::wstring, core::EchoTime> times = {
+        {L"10.0.0.1", 79}, {L"10.0.0.2", 80}, {L"10.0.0.3", 130}, {L"10.0.0.4", 131}, {L"10.0.0.5", std::nullopt},
+        {L"10.0.0.6", 5},
+    };
+    bool addDuringSweep = true;
+    form.echo = [&](const std::wstring& address) -> core::EchoTime {
+        echoed.push_back(address);
+        if (addDuringSweep) {
+            addDuringSweep = false;
+            FillRows(form, {L"10.0.0.6"}); // a reply that comes during the sweep
+            form.tmrPing_Timer();          // and a tick: ignored
+        }
+        return times.at(address);
+    };
+    FillRows(form, {L"10.0.0.1", L"10.0.0.2", L"10.0.0.3", L"10.0.0.4", L"10.0.0.5", L""});
+    form.tmrPing.setEnabled(true);
+    form.tmrPing_Timer();
+    const auto ping = [&](int r) { return form.grdServers.cellText(r, 2); };
+    const auto colour = [&](int r) { return form.grdServers.model().cell(r, 2).foreColor; };
+    EXPECT_EQ(ping(1), L"79 ms");
+    EXPECT_EQ(colour(1), std::optional<uint32_t>(RGB(0, 255, 0)));
+    EXPECT_EQ(colour(2), std::optional<uint32_t>(RGB(255, 255, 0)));
+    EXPECT_EQ(colour(3), std::optional<uint32_t>(RGB(255, 128, 0)));
+    EXPECT_EQ(colour(4), std::optional<uint32_t>(RGB(255, 0, 0)));
+    EXPECT_EQ(ping(5), L"firewall");
+    EXPECT_EQ(colour(5), std::optional<uint32_t>(RGB(255, 0, 0)));
+    EXPECT_EQ(form.grdServers.model().cell(5, 2).picture, 5);
+    EXPECT_EQ(ping(6), L"???");
+    EXPECT_EQ(ping(7), L"...");
+    EXPECT_TRUE(form.tmrPing.Enabled()); // the late row waits for the next tick
+    form.tmrPing_Timer();
+    EXPECT_EQ(ping(7), L"5 ms");
+    EXPECT_FALSE(form.tmrPing.Enabled());
+    EXPECT_EQ(echoed.size(), 6u); // each row once
+
+    // The query pane's box: a silent server times out in red.
+    frmMain::SetText(form.txtIP, L"10.0.0.5");
+    form.PingSelectedServer();
+    EXPECT_EQ(frmMain::Text(form.txtPing), L" timeout");
+}
+
+TEST_F(QueryLab, AutoSwitchesWriteTheirSettingAndDriveTheRequeryTimer)
+{
+    const auto stored = [](const wchar_t* name) {
+        return core::RegGetString(HKEY_CURRENT_USER, core::kParametersKey, name);
+    };
+    struct Step {
+        CommandIndex press;
+        const wchar_t* autoJoin;
+        const wchar_t* autoRefresh;
+        bool timer;
+    };
+    const Step steps[] = {
+        {10, L"1", nullptr, true}, {0, L"0", nullptr, false}, {30, nullptr, L"1", true},
+        {31, nullptr, L"0", false}, {10, L"1", nullptr, true},
+    };
+    for (const Step& s : steps) {
+        form.clickIt(s.press);
+        if (s.autoJoin) {
+            EXPECT_EQ(stored(core::setting::AutoJoin), s.autoJoin) << s.press;
+        }
+        if (s.autoRefresh) {
+            EXPECT_EQ(stored(core::setting::AutoRefresh), s.autoRefresh) << s.press;
+        }
+        EXPECT_EQ(form.tmrRefresh.Enabled(), s.timer) << s.press;
+        EXPECT_TRUE(form.cmdMenu[static_cast<size_t>(s.press)].Value() || s.press == 31) << s.press;
+    }
+    // The servers tab switches auto-refresh off first: the timer stops, AutoJoin stays.
+    form.clickIt(9);
+    EXPECT_FALSE(form.tmrRefresh.Enabled());
+    EXPECT_EQ(stored(core::setting::AutoRefresh), L"0");
+    EXPECT_EQ(stored(core::setting::AutoJoin), L"1");
+}
+
+TEST_F(QueryLab, RequeryTickQueriesOnlyWhileADetailViewIsShown)
+{
+    StartLab(kAlpha);
+    frmMain::SetText(form.txtIP, L"127.0.0.1");
+    frmMain::SetText(form.txtPort, std::to_wstring(firstPort));
+    form.clickIt(9); // servers view: the tick does nothing
+    form.tmrRefresh_Timer();
+    Pump(500);
+    EXPECT_EQ(ListView_GetItemCount(form.ListView3), 0);
+    form.clickIt(2); // players view
+    form.tmrRefresh_Timer();
+    ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(form.ListView2) == 5; }, 5000));
+    EXPECT_EQ(frmMain::Text(form.lblData), L"Alpha");
+}
