@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 namespace grid {
 
 namespace {
@@ -164,28 +166,61 @@ void vbalGrid::fitColumns()
     }
 }
 
+// Writes only record what changed; one posted message per pass of the message loop
+// brings the list view up to date (flushCount). Rows arrive one by one during a refresh.
+void vbalGrid::schedule()
+{
+    if (!list_ || scheduled_)
+        return;
+    scheduled_ = true;
+    PostMessageW(list_, kSyncCountMessage, 0, 0);
+}
+
 void vbalGrid::syncCount()
 {
     if (!list_)
         return;
-    if (!redraw_) {
-        countDirty_ = true;
+    countDirty_ = true;
+    if (redraw_)
+        schedule();
+}
+
+// A write only records the row's place: asking the list view anything per write costs
+// more than the write. The flush repaints the part of the range that is on screen.
+void vbalGrid::rowChanged(int row)
+{
+    if (!list_ || !redraw_ || repaintAll_)
         return;
-    }
-    // Rows arrive one by one during a refresh: tell the list view once per pass of the
-    // message loop, not once per row.
-    if (!countDirty_) {
-        countDirty_ = true;
-        PostMessageW(list_, kSyncCountMessage, 0, 0);
-    }
+    const int position = model_.shownPosition(row);
+    if (position < 0)
+        return;
+    dirtyFirst_ = dirtyFirst_ < 0 ? position : std::min(dirtyFirst_, position);
+    dirtyLast_ = std::max(dirtyLast_, position);
+    schedule();
 }
 
 void vbalGrid::flushCount()
 {
-    if (!list_ || !countDirty_ || !redraw_)
+    scheduled_ = false;
+    if (!list_ || !redraw_)
         return;
-    countDirty_ = false;
-    ListView_SetItemCountEx(list_, model_.shownCount(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    if (countDirty_) {
+        countDirty_ = false;
+        ListView_SetItemCountEx(list_, model_.shownCount(),
+                                LVSICF_NOSCROLL | (repaintAll_ ? 0 : LVSICF_NOINVALIDATEALL));
+    }
+    if (repaintAll_) {
+        InvalidateRect(list_, nullptr, TRUE);
+    } else if (dirtyFirst_ >= 0) {
+        // Only rows on screen are repainted; the others are drawn when scrolled to.
+        const int top = ListView_GetTopIndex(list_);
+        const int first = std::max(dirtyFirst_, top);
+        const int last = std::min({dirtyLast_, top + ListView_GetCountPerPage(list_), model_.shownCount() - 1});
+        if (first <= last)
+            ListView_RedrawItems(list_, first, last);
+    }
+    repaintAll_ = false;
+    dirtyFirst_ = dirtyLast_ = -1;
 }
 
 void vbalGrid::setRows(int count)
@@ -194,18 +229,6 @@ void vbalGrid::setRows(int count)
     syncCount();
 }
 
-namespace {
-// Repaints one row if it is on screen; nothing while redraw is off.
-void RedrawRow(HWND list, bool redraw, const GridModel& model, int row)
-{
-    if (!list || !redraw)
-        return;
-    const int position = model.shownPosition(row);
-    if (position >= 0)
-        ListView_RedrawItems(list, position, position);
-}
-} // namespace
-
 void vbalGrid::setCellText(int row, int col, std::wstring text)
 {
     const int before = model_.rows();
@@ -213,7 +236,7 @@ void vbalGrid::setCellText(int row, int col, std::wstring text)
     if (model_.rows() != before)
         syncCount();
     else
-        RedrawRow(list_, redraw_, model_, row);
+        rowChanged(row);
 }
 
 void vbalGrid::setCellForeColor(int row, int col, std::optional<uint32_t> color)
@@ -223,7 +246,7 @@ void vbalGrid::setCellForeColor(int row, int col, std::optional<uint32_t> color)
     if (model_.rows() != before)
         syncCount();
     else
-        RedrawRow(list_, redraw_, model_, row);
+        rowChanged(row);
 }
 
 void vbalGrid::setCellPicture(int row, int col, int picture)
@@ -233,7 +256,7 @@ void vbalGrid::setCellPicture(int row, int col, int picture)
     if (model_.rows() != before)
         syncCount();
     else
-        RedrawRow(list_, redraw_, model_, row);
+        rowChanged(row);
 }
 
 void vbalGrid::setCellDetails(int row, int col, std::wstring text, uint32_t textFlags, int picture)
@@ -243,7 +266,7 @@ void vbalGrid::setCellDetails(int row, int col, std::wstring text, uint32_t text
     if (model_.rows() != before)
         syncCount();
     else
-        RedrawRow(list_, redraw_, model_, row);
+        rowChanged(row);
 }
 
 void vbalGrid::setRedraw(bool on)
@@ -253,8 +276,8 @@ void vbalGrid::setRedraw(bool on)
         return;
     SendMessageW(list_, WM_SETREDRAW, on ? TRUE : FALSE, 0);
     if (on) {
+        repaintAll_ = true;
         flushCount();
-        InvalidateRect(list_, nullptr, TRUE);
     }
 }
 
@@ -265,6 +288,7 @@ void vbalGrid::clear(bool removeColumns)
         return;
     ListView_SetItemCountEx(list_, 0, 0);
     countDirty_ = false;
+    dirtyFirst_ = dirtyLast_ = -1;
     if (removeColumns)
         while (ListView_DeleteColumn(list_, 0)) {
         }
@@ -272,15 +296,14 @@ void vbalGrid::clear(bool removeColumns)
 
 void vbalGrid::setRowVisible(int row, bool visible)
 {
+    if (model_.rowVisible(row) == visible)
+        return;
     model_.setRowVisible(row, visible);
     if (!list_)
         return;
-    if (!redraw_) {
-        countDirty_ = true;
-        return;
-    }
-    ListView_SetItemCountEx(list_, model_.shownCount(), LVSICF_NOSCROLL);
-    InvalidateRect(list_, nullptr, TRUE);
+    // The rows below move up or down: the list view repaints whole at the next pass.
+    repaintAll_ = true;
+    syncCount();
 }
 
 void vbalGrid::setSelectedRow(int row)

@@ -68,14 +68,15 @@ public:
     // Answers the list view's notifications; true when handled (result in `result`).
     bool handleNotify(const NMHDR* header, LRESULT& result);
 
-private:
-    void syncCount();
-public:
-    // Brings the list view's row count up to date now (it follows by itself at the next
-    // pass of the message loop).
+    // Brings the list view up to date now: its row count and the repaint of changed rows
+    // on screen. Without this call it follows by itself at the next pass of the message
+    // loop, so a run of writes costs one update.
     void flushCount();
 
 private:
+    void syncCount();
+    void rowChanged(int row);
+    void schedule();
     void fitColumns();
     void applyColumn(int col);
     static LRESULT CALLBACK ListProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
@@ -85,6 +86,10 @@ private:
     HWND list_ = nullptr;
     bool redraw_ = true;
     bool countDirty_ = false;
+    bool scheduled_ = false;
+    bool repaintAll_ = false;
+    // Shown positions waiting for their repaint (only rows that were on screen).
+    int dirtyFirst_ = -1, dirtyLast_ = -1;
     bool selecting_ = false;
     bool fitColumns_ = false;
     mutable std::wstring scratch_;

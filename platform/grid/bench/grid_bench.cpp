@@ -27,6 +27,19 @@ void Pump()
     }
 }
 
+void FillRow(grid::vbalGrid& g, int r)
+{
+    g.setCellText(r, 1, L"Server number " + std::to_wstring(r));
+    g.setCellText(r, 2, L"...");
+    g.setCellText(r, 3, L"127.0.0.1");
+    g.setCellText(r, 4, std::to_wstring(2302 + r));
+    g.setCellText(r, 5, L"Bloodgulch");
+    g.setCellText(r, 6, L"8/16");
+    g.setCellForeColor(r, 6, RGB(255, 255, 255));
+    g.setCellText(r, 7, L"Ctf");
+    g.setCellText(r, 8, L"No");
+}
+
 double FillMs(int count)
 {
     WNDCLASSW wc{};
@@ -46,20 +59,32 @@ double FillMs(int count)
     const auto start = std::chrono::steady_clock::now();
     // As a refresh does it: every row written with redraw on, the window kept alive.
     for (int r = 1; r <= count; ++r) {
-        g.setCellText(r, 1, L"Server number " + std::to_wstring(r));
-        g.setCellText(r, 2, L"...");
-        g.setCellText(r, 3, L"127.0.0.1");
-        g.setCellText(r, 4, std::to_wstring(2302 + r));
-        g.setCellText(r, 5, L"Bloodgulch");
-        g.setCellText(r, 6, L"8/16");
-        g.setCellForeColor(r, 6, RGB(255, 255, 255));
-        g.setCellText(r, 7, L"Ctf");
-        g.setCellText(r, 8, L"No");
+        FillRow(g, r);
         if (r % 100 == 0)
             Pump();
     }
     Pump();
     const double fill = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // The same rows again with redraw off (the start-up load and the list filter do this).
+    g.clear();
+    const auto quietStart = std::chrono::steady_clock::now();
+    g.setRedraw(false);
+    for (int r = 1; r <= count; ++r)
+        FillRow(g, r);
+    g.setRedraw(true);
+    Pump();
+    const double quiet =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - quietStart).count();
+    // Rewriting the ping column of every row, as the ping sweep does.
+    const auto pingStart = std::chrono::steady_clock::now();
+    for (int r = 1; r <= count; ++r) {
+        g.setCellText(r, 2, std::to_wstring(r % 300) + L" ms");
+        if (r % 100 == 0)
+            Pump();
+    }
+    Pump();
+    const double ping =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pingStart).count();
     // Scroll through the whole list once, a page at a time.
     const auto scrollStart = std::chrono::steady_clock::now();
     for (int i = 0; i < count; i += 25) {
@@ -68,8 +93,9 @@ double FillMs(int count)
     }
     const double scroll =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - scrollStart).count();
-    std::printf("%6d rows: fill %8.1f ms (%6.3f ms per 1000), scroll %8.1f ms\n", count, fill, fill * 1000.0 / count,
-                scroll);
+    std::printf("%6d rows: fill %8.1f ms (%7.1f ms per 1000), redraw off %7.1f ms, ping column %7.1f ms, "
+                "scroll %8.1f ms\n",
+                count, fill, fill * 1000.0 / count, quiet, ping, scroll);
     DestroyWindow(window);
     return fill;
 }

@@ -60,6 +60,7 @@ TEST(vbalGrid, ListShowsTheModelAndHidesRows)
     host.grid.flushCount();
     EXPECT_EQ(ListView_GetItemCount(host.grid.hwnd()), 5);
     host.grid.setRowVisible(2, false);
+    host.grid.flushCount(); // the list view follows at the next pass of the message loop
     EXPECT_EQ(ListView_GetItemCount(host.grid.hwnd()), 4);
     EXPECT_EQ(host.itemText(1, 0), L"server 3");
     EXPECT_EQ(host.itemText(1, 1), L"127.0.0.3");
@@ -97,4 +98,63 @@ TEST(vbalGrid, ClickingARowRaisesSelectionChangeWithItsNumber)
     host.grid.setSelectedRow(2); // selecting from code raises nothing
     EXPECT_EQ(seen, -1);
     EXPECT_EQ(ListView_GetNextItem(host.grid.hwnd(), -1, LVNI_SELECTED), 0);
+}
+
+TEST(vbalGrid, WritesRepaintOnlyRowsOnScreenAndOnlyAtTheNextPass)
+{
+    Host host;
+    for (int r = 1; r <= 200; ++r)
+        host.grid.setCellText(r, 1, L"server " + std::to_wstring(r));
+    host.grid.flushCount();
+    UpdateWindow(host.grid.hwnd());
+    auto pending = [&] {
+        RECT r{};
+        return GetUpdateRect(host.grid.hwnd(), &r, FALSE) != FALSE;
+    };
+    ASSERT_FALSE(pending());
+
+    struct Case {
+        const char* what;
+        int row;
+        bool redraw;
+        bool repaints;
+    } cases[] = {
+        {"a row on screen", 2, true, true},
+        {"a row far below the page", 180, true, false},
+        {"a row on screen with redraw off", 3, false, false},
+    };
+    for (const Case& c : cases) {
+        host.grid.setRedraw(c.redraw);
+        UpdateWindow(host.grid.hwnd());
+        ValidateRect(host.grid.hwnd(), nullptr);
+        for (int col = 1; col <= 3; ++col)
+            host.grid.setCellText(c.row, col, L"changed");
+        EXPECT_FALSE(pending()) << c.what << ": nothing before the next pass";
+        host.grid.flushCount();
+        EXPECT_EQ(pending(), c.repaints) << c.what;
+        EXPECT_EQ(host.grid.cellText(c.row, 1), L"changed");
+    }
+    host.grid.setRedraw(true);
+    EXPECT_TRUE(pending()) << "switching redraw on repaints the grid";
+    // The message loop alone brings the list view up to date.
+    host.grid.setCellText(201, 1, L"late");
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&m);
+    EXPECT_EQ(ListView_GetItemCount(host.grid.hwnd()), 201);
+}
+
+TEST(vbalGrid, HidingManyRowsUpdatesTheListOnce)
+{
+    Host host;
+    for (int r = 1; r <= 1000; ++r)
+        host.grid.setCellText(r, 1, std::to_wstring(r));
+    host.grid.flushCount();
+    for (int r = 1; r <= 1000; r += 2)
+        host.grid.setRowVisible(r, false);
+    EXPECT_EQ(ListView_GetItemCount(host.grid.hwnd()), 1000) << "not yet";
+    host.grid.flushCount();
+    EXPECT_EQ(ListView_GetItemCount(host.grid.hwnd()), 500);
+    EXPECT_EQ(host.itemText(0, 0), L"2");
+    EXPECT_EQ(host.itemText(499, 0), L"1000");
 }
