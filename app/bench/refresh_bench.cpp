@@ -1,0 +1,202 @@
+// Benchmark (not a test): a list refresh of 2,000 lab servers through the main window.
+// Prints the time from pressing refresh to the last row against the pacing floor
+// (2,000 x 10 ms), the longest gap between two messages the window's thread took from its
+// queue while a 10 ms probe timer kept one waiting, and the working set with 2,000 rows.
+//
+//   refresh_bench.exe [servers]      (default 2000; the lab's servers run 1,000 a process)
+#include "app/frmMain.h"
+#include "app/services.h"
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring Folder()
+{
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+HANDLE Start(const std::wstring& exe, const std::wstring& args)
+{
+    std::wstring line = L"\"" + Folder() + exe + L"\" " + args;
+    STARTUPINFOW si{sizeof(si)};
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        return nullptr;
+    CloseHandle(pi.hThread);
+    return pi.hProcess;
+}
+
+bool WaitForFile(const std::wstring& path, const char* needle, unsigned ms)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (GetTickCount64() < end) {
+        if (FILE* f = _wfopen(path.c_str(), L"rb")) {
+            std::string text;
+            char buffer[4096];
+            size_t n;
+            while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+                text.append(buffer, n);
+            fclose(f);
+            if (text.find(needle) != std::string::npos)
+                return true;
+        }
+        Sleep(50);
+    }
+    return false;
+}
+
+std::string ReadAll(const std::wstring& path)
+{
+    std::string text;
+    if (FILE* f = _wfopen(path.c_str(), L"rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, n);
+        fclose(f);
+    }
+    return text;
+}
+
+LARGE_INTEGER g_frequency;
+LONGLONG g_last = 0;
+double g_longestGapMs = 0;
+bool g_measuring = false;
+
+LRESULT CALLBACK OnGetMessage(int code, WPARAM removed, LPARAM message)
+{
+    if (code >= 0 && removed == PM_REMOVE && g_measuring) {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        if (g_last)
+            g_longestGapMs = std::max(g_longestGapMs, (now.QuadPart - g_last) * 1000.0 / g_frequency.QuadPart);
+        g_last = now.QuadPart;
+    }
+    return CallNextHookEx(nullptr, code, removed, message);
+}
+
+double Seconds(LONGLONG from, LONGLONG to) { return static_cast<double>(to - from) / g_frequency.QuadPart; }
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const int count = argc > 1 ? std::max(1, _wtoi(argv[1])) : 2000;
+    const bool ping = !(argc > 2 && std::wstring(argv[2]) == L"--no-ping");
+    QueryPerformanceFrequency(&g_frequency);
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring work = std::wstring(temp) + L"torvane-refresh-bench-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    CreateDirectoryW(work.c_str(), nullptr);
+
+    // 1,000 servers a lab process, one list for the master.
+    std::vector<HANDLE> lab;
+    std::string list;
+    const int firstPort = 40000;
+    for (int done = 0, part = 0; done < count; ++part) {
+        const int n = std::min(1000, count - done);
+        const std::wstring listOut = work + L"list" + std::to_wstring(part) + L".txt";
+        const std::wstring log = work + L"servers" + std::to_wstring(part) + L".log";
+        lab.push_back(Start(L"labservers.exe", L"--first-port " + std::to_wstring(firstPort + done) + L" --count " +
+                                                   std::to_wstring(n) + L" --list-out \"" + listOut + L"\" --log \"" +
+                                                   log + L"\" --seconds 300"));
+        if (!WaitForFile(log, "listening", 30000)) {
+            std::fprintf(stderr, "labservers did not start\n");
+            return 1;
+        }
+        list += ReadAll(listOut);
+        done += n;
+    }
+    {
+        FILE* f = _wfopen((work + L"list.txt").c_str(), L"wb");
+        fwrite(list.data(), 1, list.size(), f);
+        fclose(f);
+    }
+    const int masterPort = 39000;
+    lab.push_back(Start(L"labmaster.exe", L"--port " + std::to_wstring(masterPort) + L" --list \"" + work +
+                                              L"list.txt\" --log \"" + work + L"master.log\" --seconds 300"));
+    if (!WaitForFile(work + L"master.log", "listening", 30000)) {
+        std::fprintf(stderr, "labmaster did not start\n");
+        return 1;
+    }
+
+    app::SetShowPopMsgHandler([](const std::wstring&) {});
+    app::SetShowPopupHandler([](const std::wstring&, const std::wstring&) {});
+    app::frmMain form;
+    form.serversIniPath = work + L"servers.ini";
+    form.master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
+    if (!ping)
+        form.echo = [](const std::wstring&) -> core::EchoTime { return 1; };
+    form.Load();
+    form.Show(SW_SHOWNOACTIVATE);
+
+    // Time spent handling the replies themselves.
+    double handlingSeconds = 0;
+    auto handler = form.master.ws2.onDataArrival;
+    form.master.ws2.onDataArrival = [&](long bytes) {
+        LARGE_INTEGER a, b;
+        QueryPerformanceCounter(&a);
+        handler(bytes);
+        QueryPerformanceCounter(&b);
+        handlingSeconds += Seconds(a.QuadPart, b.QuadPart);
+    };
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, OnGetMessage, nullptr, GetCurrentThreadId());
+    const UINT_PTR probe = SetTimer(nullptr, 0, 10, nullptr);
+    LARGE_INTEGER start, last;
+    QueryPerformanceCounter(&start);
+    last = start;
+    g_measuring = true;
+    form.clickIt(32);
+    int rows = 0;
+    const ULONGLONG end = GetTickCount64() + 120000;
+    // The lab's default servers 5, 65 and 125 of every 150 never answer.
+    int expected = 0;
+    for (int i = 0; i < count; ++i)
+        expected += (i % 150 == 5 || i % 150 == 65 || i % 150 == 125) ? 0 : 1;
+    while (rows < expected && GetTickCount64() < end) {
+        MSG msg;
+        if (GetMessageW(&msg, nullptr, 0, 0) <= 0)
+            break;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        if (form.grdServers.rows() != rows) {
+            rows = form.grdServers.rows();
+            QueryPerformanceCounter(&last);
+        }
+    }
+    g_measuring = false;
+    KillTimer(nullptr, probe);
+    UnhookWindowsHookEx(hook);
+
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof(memory);
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+    const double seconds = Seconds(start.QuadPart, last.QuadPart);
+    const double floor = count * 0.010;
+    std::printf("servers listed:            %d\n", count);
+    std::printf("rows:                      %d (answering servers %d)\n", rows, expected);
+    std::printf("refresh to last row:       %.2f s (pacing floor %.2f s, %+.1f%%)\n", seconds, floor,
+                (seconds / floor - 1.0) * 100.0);
+    std::printf("handling the replies:      %.2f s (%.2f ms a row)\n", handlingSeconds,
+                rows ? handlingSeconds * 1000.0 / rows : 0.0);
+    std::printf("longest message gap:       %.1f ms\n", g_longestGapMs);
+    std::printf("working set with the rows: %.1f MB (peak %.1f MB)\n", memory.WorkingSetSize / 1048576.0,
+                memory.PeakWorkingSetSize / 1048576.0);
+
+    for (HANDLE process : lab) {
+        if (process) {
+            TerminateProcess(process, 0);
+            CloseHandle(process);
+        }
+    }
+    return rows == expected ? 0 : 1;
+}
