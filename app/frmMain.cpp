@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "app/version.h"
 
 #include "app/address.h"
 #include "app/icons.h"
@@ -10,11 +11,6 @@
 
 #include <new>
 
-#ifndef TORVANE_VERSION_MAJOR
-#define TORVANE_VERSION_MAJOR 0
-#define TORVANE_VERSION_MINOR 0
-#define TORVANE_VERSION_PATCH 0
-#endif
 
 namespace app {
 
@@ -638,17 +634,14 @@ void frmMain::stackViews()
 
 std::wstring frmMain::versionText(const wchar_t* prefix) const
 {
-    return std::wstring(prefix) + L"Version " + std::to_wstring(TORVANE_VERSION_MAJOR) + L"." +
-           std::to_wstring(TORVANE_VERSION_MINOR) + L"." + std::to_wstring(TORVANE_VERSION_PATCH);
+    return std::wstring(prefix) + L"Version " + FullVersion();
 }
 
 void frmMain::Form_Load()
 {
     createControls();
-    SetText(lblVer, std::wstring(L"Torvane X ") + std::to_wstring(TORVANE_VERSION_MAJOR) + L"." +
-                        std::to_wstring(TORVANE_VERSION_MINOR));
-    SetText(txtAbout, std::wstring(L"Torvane X ") + std::to_wstring(TORVANE_VERSION_MAJOR) + L"." +
-                          std::to_wstring(TORVANE_VERSION_MINOR) +
+    SetText(lblVer, L"Torvane X " + ShortVersion());
+    SetText(txtAbout, L"Torvane X " + ShortVersion() +
                           L"\r\n\r\nA server browser for Halo: Custom Edition.\r\n"
                           L"Find servers, see who is playing, and join with one click.");
     ArrangeMainForm();

@@ -2,11 +2,13 @@
 // ws2), the detail query of the current server (commands 12, 11, 23, 18 and the reply on
 // wsHaloData), the pings and the re-query timer with its auto-join and auto-refresh switches.
 #include "app/frmMain.h"
+#include "app/version.h"
 
 #include "app/icons.h"
 #include "app/services.h"
 #include "core/apperror.h"
 #include "core/autoswitch.h"
+#include "core/codepage.h"
 #include "core/detailreply.h"
 #include "core/echo.h"
 #include "core/msgwait.h"
@@ -20,11 +22,6 @@
 #include <algorithm>
 #include <climits>
 
-#ifndef TORVANE_VERSION_MAJOR
-#define TORVANE_VERSION_MAJOR 0
-#define TORVANE_VERSION_MINOR 0
-#define TORVANE_VERSION_PATCH 0
-#endif
 
 namespace app {
 
@@ -42,27 +39,7 @@ constexpr int kPersonImage = 0;                       // ImageList1's first pict
 // Single line, ellipsis where the name is cut.
 constexpr uint32_t kNameTextFlags = 0x40020;
 
-// Datagrams carry 8-bit text in the system's ANSI code page.
-std::wstring AnsiToWide(const std::string& bytes)
-{
-    if (bytes.empty())
-        return {};
-    const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
-    return text;
-}
 
-std::string WideToAnsi(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int size =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
-    return bytes;
-}
 
 std::wstring Trimmed(std::wstring text)
 {
@@ -71,12 +48,6 @@ std::wstring Trimmed(std::wstring text)
         return {};
     const auto last = text.find_last_not_of(L" \t");
     return text.substr(first, last - first + 1);
-}
-
-std::wstring VersionNumber()
-{
-    return std::to_wstring(TORVANE_VERSION_MAJOR) + L"." + std::to_wstring(TORVANE_VERSION_MINOR) + L"." +
-           std::to_wstring(TORVANE_VERSION_PATCH);
 }
 
 COLORREF ToColorRef(core::Rgb colour) { return RGB(colour.r, colour.g, colour.b); }
@@ -140,7 +111,7 @@ void frmMain::InstallQueryCommands()
     if (!echo)
         echo = [](const std::wstring& address) { return core::Ping(address); };
     master.onQueryServer = [this](const std::string& host, long port) {
-        const auto address = core::ParseIPv4(AnsiToWide(host));
+        const auto address = core::ParseIPv4(core::FromCodePage(host));
         if (address && port > 0 && port <= 65535)
             refreshGate.Probed(*address, static_cast<std::uint16_t>(port));
     };
@@ -230,9 +201,9 @@ void frmMain::ws2_DataArrival(long)
     const long port = master.ws2.PeerPort();
     if (port <= 0 || port > 65535 || !refreshGate.Accept(host, static_cast<std::uint16_t>(port)))
         return;
-    const std::wstring address = AnsiToWide(host);
+    const std::wstring address = core::FromCodePage(host);
     const core::StatusRow row =
-        core::MakeStatusRow(core::SplitStatusReply(AnsiToWide(bytes)), address, static_cast<unsigned short>(port));
+        core::MakeStatusRow(core::SplitStatusReply(core::FromCodePage(bytes)), address, static_cast<unsigned short>(port));
 
     // Row, totals and count are taken and written with no wait in between.
     if (grdServers.columns() < 1)
@@ -323,7 +294,7 @@ void frmMain::QueryCurrentServer()
         if (!port)
             throw core::AppError(6, L"Overflow");
         const std::wstring host = Trimmed(ip);
-        wsHaloData.SetRemoteHost(WideToAnsi(host));
+        wsHaloData.SetRemoteHost(core::ToCodePage(host));
         wsHaloData.SetRemotePort(static_cast<long>(*port));
         detailGate.Queried(host, static_cast<std::uint16_t>(*port));
         wsHaloData.SendData("\\");
@@ -343,7 +314,7 @@ void frmMain::SendPreJoinQuery()
         ShowPopMsg(core::kJoinNeedsAddress);
         return;
     }
-    wsPass.SetRemoteHost(WideToAnsi(Trimmed(ip)));
+    wsPass.SetRemoteHost(core::ToCodePage(Trimmed(ip)));
     wsPass.SetRemotePort(static_cast<long>(*core::ParsePort(port)));
     wsPass.SendData("\\");
     if (minimizeBuddiesWindow)
@@ -377,7 +348,7 @@ void frmMain::wsHaloData_DataArrival(long)
         !detailGate.Accept(wsHaloData.RemoteHostIP(), static_cast<std::uint16_t>(peerPort)))
         return;
 
-    const std::optional<core::DetailReply> reply = core::ParseDetailReply(AnsiToWide(bytes));
+    const std::optional<core::DetailReply> reply = core::ParseDetailReply(core::FromCodePage(bytes));
     if (!reply) {
         // Nothing of the last server may stay beside an unreadable answer.
         ResetListViews();
@@ -425,7 +396,7 @@ void frmMain::wsHaloData_DataArrival(long)
     } else {
         SetText(lblText[10], core::kEmptyInfo);
     }
-    SetText(hwnd(), core::DetailCaption(*reply, VersionNumber(), cmdMenu[kServersTab].Value()));
+    SetText(hwnd(), core::DetailCaption(*reply, FullVersion(), cmdMenu[kServersTab].Value()));
     if (reply->mapNameSafe && checkMapInstalled)
         checkMapInstalled(reply->mapName);
 }

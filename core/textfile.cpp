@@ -3,16 +3,14 @@
 #include <windows.h>
 
 #include "core/apperror.h"
+#include "core/codepage.h"
 
 namespace core {
 
 void SaveTextFile(const std::wstring& text, const std::wstring& path)
 {
     const std::wstring line = text + L"\r\n";
-    std::string bytes;
-    const int size = WideCharToMultiByte(CP_ACP, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
-    bytes.resize(static_cast<size_t>(size));
-    WideCharToMultiByte(CP_ACP, 0, line.data(), static_cast<int>(line.size()), bytes.data(), size, nullptr, nullptr);
+    const std::string bytes = ToCodePage(line);
 
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
