@@ -9,6 +9,7 @@
 #include "ui/bitmaps.h"
 #include "ui/modtrans.h"
 #include "ui/toastart.h"
+#include "ui/windowclass.h"
 
 namespace ui {
 
@@ -49,20 +50,6 @@ const controls::PropertyBag& StoredProps(const wchar_t* control)
 }
 
 int Dpi() { return controls::ScreenDpiX(); }
-
-void RegisterClassOnce()
-{
-    static bool done = false;
-    if (done)
-        return;
-    WNDCLASSEXW wc{sizeof wc};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    RegisterClassExW(&wc);
-    done = true;
-}
 
 // A position on no monitor (one was removed) comes back onto the nearest one.
 POINT OntoScreen(int left, int top, int width, int height)
@@ -114,7 +101,7 @@ void frmPopMsg::load()
 {
     if (window_)
         return;
-    RegisterClassOnce();
+    RegisterPlainClass(kClassName);
     if (!backBrush_)
         backBrush_ = CreateSolidBrush(kBackColor);
     if (!closeSkin_)

@@ -10,6 +10,7 @@
 #include "ui/modtrans.h"
 #include "ui/toastart.h"
 #include "ui/toastlogic.h"
+#include "ui/windowclass.h"
 
 namespace ui {
 
@@ -21,20 +22,6 @@ constexpr int kCaptionLeft = 48, kCaptionWidth = 217;
 constexpr int kCaptionTopPx = 26;          // 390 twips
 constexpr double kCaptionHeightLoss = 495; // twips the caption is shorter than the control
 constexpr std::uint32_t kBackColor = 0xE0E0E0;
-
-void RegisterClassOnce()
-{
-    static bool done = false;
-    if (done)
-        return;
-    WNDCLASSEXW wc{sizeof wc};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    RegisterClassExW(&wc);
-    done = true;
-}
 
 // VB-style button and shift numbers of a mouse message.
 std::int16_t ButtonOf(UINT message, WPARAM wParam)
@@ -73,7 +60,7 @@ Slatework_PopupMessage::~Slatework_PopupMessage()
 bool Slatework_PopupMessage::create(HWND holder, int x, int y, const controls::PropertyBag& stored,
                                     std::function<void()> unloadHolder)
 {
-    RegisterClassOnce();
+    RegisterPlainClass(kClassName);
     holder_ = holder;
     unloadHolder_ = std::move(unloadHolder);
     top_ = CreateBitmapFromPixels(ToastTopStrip());

@@ -4,6 +4,7 @@
 
 #include "platform/controls/gdi.h"
 #include "ui/toastlogic.h"
+#include "ui/windowclass.h"
 
 namespace ui {
 
@@ -15,21 +16,6 @@ constexpr COLORREF kFlatFace = 0xCFCFCF;
 constexpr std::uint32_t kHighlight = 0x80000014; // 3-D highlight
 constexpr std::uint32_t kDarkShadow = 0x80000015; // 3-D dark shadow
 constexpr std::uint32_t kGrayText = 0x80000011;
-
-void RegisterClassOnce()
-{
-    static bool done = false;
-    if (done)
-        return;
-    WNDCLASSEXW wc{sizeof wc};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    RegisterClassExW(&wc);
-    done = true;
-}
 
 std::wstring Trimmed(const std::wstring& text)
 {
@@ -88,7 +74,7 @@ Slatework_Button::~Slatework_Button()
 bool Slatework_Button::create(HWND parent, int x, int y, int width, int height, const controls::PropertyBag& stored,
                               HBITMAP picture)
 {
-    RegisterClassOnce();
+    RegisterPlainClass(kClassName, CS_DBLCLKS);
     window_ = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y, width, height, parent,
                               nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window_)
