@@ -27,7 +27,7 @@ inline constexpr int kServersToolbarHeight = 540;
 inline constexpr int kFaveEditorHeight = 4440;
 
 // Smallest client area the window allows, so every panel keeps a usable size.
-inline constexpr int kMinClientWidth = 11700;
+inline constexpr int kMinClientWidth = 12900; // the nine tabs fit
 inline constexpr int kMinClientHeight = 6000;
 
 struct MainLayout {
