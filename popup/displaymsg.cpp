@@ -1,5 +1,6 @@
 #include "popup/displaymsg.h"
 
+#include "platform/com/latebound.h"
 #include "popup/frmballoon.h"
 #include "popup/module.h"
 #include "popup/popupnames.h"
@@ -167,47 +168,10 @@ void Fail(EXCEPINFO* error, const wchar_t* description, HRESULT code)
     error->scode = code;
 }
 
-class DisplayMsg final : public IDispatch {
+class DisplayMsg final : public com::LateBoundObject {
 public:
     DisplayMsg() { LockModule(); }
     ~DisplayMsg() { UnlockModule(); }
-    DisplayMsg(const DisplayMsg&) = delete;
-    DisplayMsg& operator=(const DisplayMsg&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const LONG left = InterlockedDecrement(&refs_);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
-
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override
-    {
-        if (info)
-            *info = nullptr;
-        return DISP_E_BADINDEX;
-    }
 
     // The first name is the method; further names are its parameters (for named arguments),
     // numbered from 0 in the method's order.
@@ -344,7 +308,6 @@ public:
     }
 
 private:
-    LONG refs_ = 1;
 };
 
 class Factory final : public IClassFactory {

@@ -1,6 +1,7 @@
 #include "ui/frmpopup.h"
 
 #include "core/msgwait.h"
+#include "platform/com/latebound.h"
 #include "platform/controls/msgbox.h"
 #include "popup/popupnames.h"
 #include "ui/modtrans.h"
@@ -23,43 +24,10 @@ constexpr DISPID kDispInputBack = 2;
 
 // The object handed to the component as FormX: MsgBack and InputBack by name, each call's
 // answers going to that call's own record (which outlives a wait that gave up).
-class RelayHost final : public IDispatch {
+class RelayHost final : public com::LateBoundObject {
 public:
     explicit RelayHost(std::shared_ptr<BalloonAnswer> answer) : answer_(std::move(answer)) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs_); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const long left = --refs_;
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override
-    {
-        if (info)
-            *info = nullptr;
-        return DISP_E_BADINDEX;
-    }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
     {
         if (!names || !ids || count != 1)
@@ -101,7 +69,6 @@ public:
 
 private:
     std::shared_ptr<BalloonAnswer> answer_;
-    long refs_ = 1;
 };
 
 BOOL CALLBACK CollectBalloon(HWND hwnd, LPARAM list)
