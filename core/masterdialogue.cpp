@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "core/apperror.h"
 #include "core/msgwait.h"
 
@@ -15,11 +17,21 @@ std::string HostBytes(const std::wstring& host)
     WideCharToMultiByte(CP_ACP, 0, host.data(), static_cast<int>(host.size()), bytes.data(), size, nullptr, nullptr);
     return bytes;
 }
+
+std::uint64_t SteadyMicroseconds()
+{
+    LARGE_INTEGER frequency, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    return static_cast<std::uint64_t>(now.QuadPart / frequency.QuadPart * 1000000 +
+                                      now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart);
+}
 } // namespace
 
 MasterDialogue::MasterDialogue()
 {
     wait = MsgWait;
+    clock = SteadyMicroseconds;
     ws1.onDataArrival = [this](long bytesTotal) { ws1_DataArrival(bytesTotal); };
 }
 
@@ -68,16 +80,21 @@ void MasterDialogue::ws1_DataArrival(long)
     if (querying_)
         return;
     querying_ = true;
+    schedule_.Restart();
     const std::shared_ptr<bool> alive = alive_;
     while (!pending_.empty()) {
         const ServerEntry server = pending_.front();
         pending_.pop_front();
+        const std::uint64_t sentAt = clock();
         try {
             QueryServer(server.AddressText(), server.port);
         } catch (const AppError&) {
             // an unusable entry is skipped; the wait and the next one follow
         }
-        if (!wait(10) || !*alive)
+        // Paced against the run's schedule; even a send that is due at once lets the
+        // queued messages run first.
+        const int milliseconds = std::max(1, schedule_.WaitAfterSend(sentAt, clock()));
+        if (!wait(milliseconds) || !*alive)
             return;
     }
     querying_ = false;

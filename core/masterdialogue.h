@@ -3,12 +3,14 @@
 // ReconnectMaster for its refresh command and handles ws2's replies itself.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "core/masterlist.h"
+#include "core/sendschedule.h"
 #include "core/settings.h"
 #include "platform/winsock/winsock.h"
 
@@ -40,15 +42,20 @@ public:
     // Where the master is; the setting by default.
     std::function<MasterServerAddress()> masterAddress = MasterServerSetting;
     // The pacing wait; the program's message-pumping wait by default. False ends the run
-    // (the program is closing).
+    // (the program is closing). Each send is followed by one wait of 1 to 10 ms: the time
+    // left until the next send's slot (a run sends at most one server every 10 ms).
     std::function<bool(int milliseconds)> wait;
+    // The pacing clock in microseconds; a steady system counter by default.
+    std::function<std::uint64_t()> clock;
     // Told of every server just before it is sent "\status" (the reply check's list).
     std::function<void(const std::string& host, long port)> onQueryServer;
     // Told when the list's terminator has arrived and every server of it was queried.
     std::function<void()> onListQueried;
 
 private:
+    static constexpr std::uint64_t kPacingMicroseconds = 10000;
     MasterListDecoder decoder_;
+    SendSchedule schedule_{kPacingMicroseconds};
     std::deque<ServerEntry> pending_;
     bool querying_ = false;
     bool finished_ = false;

@@ -82,7 +82,11 @@ TEST_F(MasterDialogueLab, OddChunksProbeEveryListedServerOnceInOrderTenMilliseco
     dialogue.ws2.Bind(0, "127.0.0.1");
     std::vector<int> waits;
     std::vector<size_t> receivedAtWait;
+    // A clock that moves only by the waits: every round on time.
+    std::uint64_t now = 1000000;
+    dialogue.clock = [&] { return now; };
     dialogue.wait = [&](int milliseconds) {
+        now += static_cast<std::uint64_t>(milliseconds) * 1000;
         waits.push_back(milliseconds);
         receivedAtWait.push_back(received.size());
         return core::MsgWait(milliseconds);
@@ -104,6 +108,46 @@ TEST_F(MasterDialogueLab, OddChunksProbeEveryListedServerOnceInOrderTenMilliseco
         EXPECT_EQ(received[i].fromPort, dialogue.ws2.LocalPort());
     }
     EXPECT_EQ(waits, std::vector<int>(listed.size(), 10)) << "one 10 ms wait after each probe";
+}
+
+TEST_F(MasterDialogueLab, WaitsAreTakenFromTheScheduleSoLateRoundsDoNotAddUp)
+{
+    std::vector<std::unique_ptr<winsock::Socket>> servers;
+    std::vector<std::string> listed;
+    size_t probes = 0;
+    for (size_t i = 0; i < 6; ++i) {
+        auto server = std::make_unique<winsock::Socket>(winsock::Protocol::Udp);
+        server->Bind(0, "127.0.0.1");
+        winsock::Socket* s = server.get();
+        server->onDataArrival = [&probes, s](long) {
+            s->GetData();
+            ++probes;
+        };
+        listed.push_back("127.0.0.1:" + std::to_string(server->LocalPort()));
+        servers.push_back(std::move(server));
+    }
+    StartMaster(listed, L"--challenge ABCDEF");
+
+    core::MasterDialogue dialogue;
+    dialogue.masterAddress = [this] { return core::MasterServerAddress{L"127.0.0.1", port_}; };
+    // Each wait ends late by this much (handlers that ran inside it, a slow wake-up).
+    const std::uint64_t lateBy[] = {0, 4000, 0, 25000, 0, 0};
+    std::uint64_t now = 1000000;
+    std::vector<int> waits;
+    dialogue.clock = [&] { return now; };
+    dialogue.wait = [&](int milliseconds) {
+        now += static_cast<std::uint64_t>(milliseconds) * 1000 + lateBy[waits.size() % 6];
+        waits.push_back(milliseconds);
+        return core::MsgWait(milliseconds);
+    };
+    bool queried = false;
+    dialogue.onListQueried = [&] { queried = true; };
+    dialogue.ReconnectMaster();
+
+    ASSERT_TRUE(PumpUntil([&] { return queried && probes >= listed.size(); })) << logText();
+    // 4 ms late -> 6 ms; 25 ms late -> the next goes after the shortest wait (1 ms), then
+    // back on the schedule.
+    EXPECT_EQ(waits, (std::vector<int>{10, 10, 6, 10, 1, 9}));
 }
 
 TEST_F(MasterDialogueLab, TakesTheMasterFromTheSetting)

@@ -61,6 +61,14 @@ LRESULT CALLBACK vbalGrid::ListProc(HWND window, UINT message, WPARAM w, LPARAM 
         return 0;
     }
     case kSyncCountMessage:
+        self->passFlush();
+        return 0;
+    case WM_TIMER:
+        if (w != kCountTimerId)
+            break;
+        KillTimer(window, kCountTimerId);
+        self->countTimer_ = false;
+        self->lastCount_ = GetTickCount64();
         self->flushCount();
         return 0;
     case WM_SIZE: {
@@ -199,6 +207,26 @@ void vbalGrid::rowChanged(int row)
     schedule();
 }
 
+// Telling the list view its row count takes milliseconds (it recomputes its scroll bars), so
+// while rows keep arriving pass after pass it learns the count at most every
+// kCountIntervalMs; a timer brings the rest.
+void vbalGrid::passFlush()
+{
+    if (!list_)
+        return;
+    const ULONGLONG now = GetTickCount64();
+    if (countDirty_ && redraw_ && !repaintAll_ && lastCount_ && now - lastCount_ < kCountIntervalMs) {
+        if (!countTimer_) {
+            countTimer_ = true;
+            SetTimer(list_, kCountTimerId, static_cast<UINT>(kCountIntervalMs - (now - lastCount_)), nullptr);
+        }
+        return; // still scheduled: writes post nothing until the timer
+    }
+    if (countDirty_)
+        lastCount_ = now;
+    flushCount();
+}
+
 void vbalGrid::flushCount()
 {
     scheduled_ = false;
@@ -288,6 +316,7 @@ void vbalGrid::clear(bool removeColumns)
         return;
     ListView_SetItemCountEx(list_, 0, 0);
     countDirty_ = false;
+    lastCount_ = 0; // the first row of a new fill shows at once
     dirtyFirst_ = dirtyLast_ = -1;
     if (removeColumns)
         while (ListView_DeleteColumn(list_, 0)) {

@@ -73,7 +73,13 @@ public:
     // loop, so a run of writes costs one update.
     void flushCount();
 
+    // While rows keep arriving the list view learns their count at most this often
+    // (a timer with this id on the list view brings the last ones).
+    static constexpr unsigned kCountIntervalMs = 200;
+    static constexpr UINT_PTR kCountTimerId = 0x4743;
+
 private:
+    void passFlush();
     void syncCount();
     void rowChanged(int row);
     void schedule();
@@ -88,6 +94,8 @@ private:
     bool countDirty_ = false;
     bool scheduled_ = false;
     bool repaintAll_ = false;
+    bool countTimer_ = false;
+    ULONGLONG lastCount_ = 0; // tick of the last count the message loop gave the list view
     // Shown positions waiting for their repaint (only rows that were on screen).
     int dirtyFirst_ = -1, dirtyLast_ = -1;
     bool selecting_ = false;

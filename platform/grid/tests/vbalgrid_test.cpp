@@ -158,3 +158,38 @@ TEST(vbalGrid, HidingManyRowsUpdatesTheListOnce)
     EXPECT_EQ(host.itemText(0, 0), L"2");
     EXPECT_EQ(host.itemText(499, 0), L"1000");
 }
+
+TEST(vbalGrid, RowsArrivingPassAfterPassTellTheListTheirCountAtMostEveryInterval)
+{
+    Host host;
+    // One pass of the message loop, timers left queued: the test drives the timer itself.
+    auto pass = [] {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
+               PeekMessageW(&m, nullptr, WM_TIMER + 1, 0xFFFF, PM_REMOVE))
+            DispatchMessageW(&m);
+    };
+    auto shown = [&] { return ListView_GetItemCount(host.grid.hwnd()); };
+    for (int round = 0; round < 2; ++round) {
+        host.grid.setCellText(1, 1, L"first");
+        pass();
+        EXPECT_EQ(shown(), 1) << "the first row of a fill shows at once";
+        for (int r = 2; r <= 5; ++r) {
+            host.grid.setCellText(r, 1, L"row " + std::to_wstring(r));
+            pass();
+        }
+        EXPECT_EQ(shown(), 1) << "rows right behind it wait for the interval";
+        EXPECT_EQ(host.grid.rows(), 5);
+        SendMessageW(host.grid.hwnd(), WM_TIMER, grid::vbalGrid::kCountTimerId, 0);
+        EXPECT_EQ(shown(), 5) << "the timer brings them";
+        EXPECT_EQ(host.itemText(4, 0), L"row 5");
+        host.grid.clear();
+        EXPECT_EQ(shown(), 0);
+    }
+    // A direct flush is never held back.
+    host.grid.setCellText(1, 1, L"a");
+    pass();
+    host.grid.setCellText(2, 1, L"b");
+    host.grid.flushCount();
+    EXPECT_EQ(shown(), 2);
+}
