@@ -996,6 +996,9 @@ LRESULT CALLBACK frmMain::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
 LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
 {
     switch (message) {
+    case kShowCountsMessage:
+        showCounts();
+        return 0;
     case WM_GETMINMAXINFO: {
         RECT frame{0, 0, TwipsToPixels(kMinClientWidth, dpi_), TwipsToPixels(kMinClientHeight, dpi_)};
         AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);

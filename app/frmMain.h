@@ -140,6 +140,7 @@ public:
     FormTimer tmrPing, tmrRefresh, tmrRunning;
     HMENU mnuPopup = nullptr;
 
+    static constexpr UINT kShowCountsMessage = WM_APP + 0x31;
     static constexpr UINT kMnuRestore = 40001, kMnuAbout = 40002, kMnuExit = 40003;
     static constexpr int kCmdMenuBaseId = 1000;
     static constexpr wchar_t kCmdMenuName[] = L"cmdMenu";
@@ -173,6 +174,12 @@ private:
     std::array<std::vector<CommandStep>, kCommandButtonCount> installed_;
     std::array<bool, kCommandButtonCount> hasInstalled_{};
     bool balloonOpen_ = false;
+    // Totals and server count wait for the next pass of the message loop (one repaint for
+    // a run of replies).
+    void showCounts();
+    bool countsPending_ = false;
+    // A ping tick came while the list was being sent: the sweep runs once it is sent.
+    bool sweepAfterList_ = false;
 };
 
 } // namespace app

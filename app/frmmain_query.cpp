@@ -118,6 +118,10 @@ void frmMain::InstallQueryCommands()
     // A failed read comes as an error event and then a data event whose GetData fails;
     // only the data event is handled, so a failure makes no row.
     master.ws2.onDataArrival = [this](long bytesTotal) { ws2_DataArrival(bytesTotal); };
+    master.onListQueried = [this] {
+        if (sweepAfterList_ && tmrPing.Enabled())
+            tmrPing_Timer();
+    };
     wsHaloData.onDataArrival = [this](long bytesTotal) { wsHaloData_DataArrival(bytesTotal); };
     wsPass.onDataArrival = [this](long bytesTotal) {
         if (onPreJoinReply)
@@ -220,11 +224,11 @@ void frmMain::ws2_DataArrival(long)
     grdServers.setCellText(r, 7, row.gameType);
     grdServers.setCellText(r, 8, row.password);
     totals += row.counts;
-    SetText(txtPlayers, std::to_wstring(totals.players));
-    SetText(txtCTF, std::to_wstring(totals.ctf));
-    SetText(txtSlayer, std::to_wstring(totals.slayer));
-    SetText(txtOther, std::to_wstring(totals.other));
-    SetText(lblCount, core::ServerCountText(r));
+    // The boxes repaint as their text is set: they show the totals once a pass.
+    if (!countsPending_ && hwnd_ && PostMessageW(hwnd_, kShowCountsMessage, 0, 0))
+        countsPending_ = true;
+    if (!countsPending_)
+        showCounts();
 
     try {
         if (!serversIni)
@@ -241,12 +245,29 @@ void frmMain::ws2_DataArrival(long)
         onStatusRow(row, r);
 }
 
+void frmMain::showCounts()
+{
+    countsPending_ = false;
+    SetText(txtPlayers, std::to_wstring(totals.players));
+    SetText(txtCTF, std::to_wstring(totals.ctf));
+    SetText(txtSlayer, std::to_wstring(totals.slayer));
+    SetText(txtOther, std::to_wstring(totals.other));
+    SetText(lblCount, core::ServerCountText(grdServers.rows()));
+}
+
 // ---------------------------------------------------------------- pings
 
 void frmMain::tmrPing_Timer()
 {
     if (pingSweep.Running())
         return;
+    // Echo waits inside the sending run's waits would hold the sending back: the sweep
+    // waits for the list to be sent (the timer stays on in case the list never ends).
+    if (master.Sending()) {
+        sweepAfterList_ = true;
+        return;
+    }
+    sweepAfterList_ = false;
     GridPingRows rows(grdServers);
     const bool more = pingSweep.Run(rows, echo);
     tmrPing.setEnabled(more);

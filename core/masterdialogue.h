@@ -36,6 +36,9 @@ public:
     // that come during those waits add their servers to the same run.
     void ws1_DataArrival(long bytesTotal);
 
+    // True while the run that sends "\status" to the listed servers is going.
+    bool Sending() const { return querying_; }
+
     // Sends "\status" to host:port over ws2; socket failures reach the caller.
     void QueryServer(const std::string& host, long port);
 

@@ -428,6 +428,42 @@ TEST_F(QueryLab, PingSweepShowsBandsNoAnswerAndLaterRows)
     EXPECT_EQ(frmMain::Text(form.txtPing), L" timeout");
 }
 
+TEST_F(QueryLab, PingTicksWhileTheListIsSentWaitForItsEndThenPingEveryRowOnce)
+{
+    std::string scenario;
+    for (int i = 0; i < 12; ++i)
+        scenario += "[server]\nname = S" + std::to_string(i) + "\ngametype = ctf\nmaxplayers = 16\n";
+    StartLab(scenario);
+    // A tick of the ping timer in every wait of the sending run, with the rows so far.
+    size_t echoedWhileSending = 0;
+    int rowsAtTicks = 0;
+    const auto wait = form.master.wait;
+    form.master.wait = [&](int milliseconds) {
+        rowsAtTicks = form.grdServers.rows();
+        form.tmrPing_Timer();
+        echoedWhileSending += echoed.size();
+        return wait(milliseconds);
+    };
+    bool listSent = false;
+    const auto listQueried = form.master.onListQueried;
+    form.master.onListQueried = [&] {
+        listSent = true;
+        listQueried();
+    };
+    form.clickIt(32);
+    ASSERT_TRUE(PumpUntil([&] { return listSent && form.grdServers.rows() == 12; }));
+    Pump(300);
+    EXPECT_GT(rowsAtTicks, 0) << "ticks came with rows waiting";
+    EXPECT_EQ(echoedWhileSending, 0u) << "no echo inside the sending run";
+    // Rows that came before the list's end were pinged then; the rest at the next tick.
+    if (form.tmrPing.Enabled())
+        form.tmrPing_Timer();
+    for (int r = 1; r <= 12; ++r)
+        EXPECT_EQ(form.grdServers.cellText(r, 2), L"42 ms") << r;
+    EXPECT_EQ(echoed.size(), 12u) << "each row once";
+    EXPECT_FALSE(form.tmrPing.Enabled());
+}
+
 TEST_F(QueryLab, AutoSwitchesWriteTheirSettingAndDriveTheRequeryTimer)
 {
     const auto stored = [](const wchar_t* name) {
