@@ -46,7 +46,8 @@ public:
     std::function<MasterServerAddress()> masterAddress = MasterServerSetting;
     // The pacing wait; the program's message-pumping wait by default. False ends the run
     // (the program is closing). Each send is followed by one wait of 1 to 10 ms: the time
-    // left until the next send's slot (a run sends at most one server every 10 ms).
+    // left until the next send's slot (a run keeps to one server every 10 ms, catching up
+    // at most one extra a period when behind).
     std::function<bool(int milliseconds)> wait;
     // The pacing clock in microseconds; a steady system counter by default.
     std::function<std::uint64_t()> clock;

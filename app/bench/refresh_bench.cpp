@@ -149,6 +149,48 @@ int wmain(int argc, wchar_t** argv)
         QueryPerformanceCounter(&b);
         handlingSeconds += Seconds(a.QuadPart, b.QuadPart);
     };
+    // Where a send-and-wait round goes: the send, the wait, and inside the wait the reply
+    // handlers and the ping timer.
+    struct Rounds {
+        int sends = 0, waits = 0;
+        double send = 0, wait = 0, requested = 0;
+        bool inWait = false;
+        LONGLONG sendStart = 0;
+    } rounds;
+    auto onQuery = form.master.onQueryServer;
+    form.master.onQueryServer = [&](const std::string& host, long port) {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        rounds.sendStart = now.QuadPart;
+        ++rounds.sends;
+        onQuery(host, port);
+    };
+    auto wait = form.master.wait;
+    form.master.wait = [&](int milliseconds) {
+        LARGE_INTEGER a, b;
+        QueryPerformanceCounter(&a);
+        if (rounds.sendStart)
+            rounds.send += Seconds(rounds.sendStart, a.QuadPart);
+        rounds.sendStart = 0;
+        rounds.inWait = true;
+        const bool going = wait(milliseconds);
+        rounds.inWait = false;
+        QueryPerformanceCounter(&b);
+        rounds.wait += Seconds(a.QuadPart, b.QuadPart);
+        rounds.requested += milliseconds / 1000.0;
+        ++rounds.waits;
+        return going;
+    };
+    double repliesInWait = 0;
+    auto timed = form.master.ws2.onDataArrival;
+    form.master.ws2.onDataArrival = [&](long bytes) {
+        LARGE_INTEGER a, b;
+        QueryPerformanceCounter(&a);
+        timed(bytes);
+        QueryPerformanceCounter(&b);
+        if (rounds.inWait)
+            repliesInWait += Seconds(a.QuadPart, b.QuadPart);
+    };
     HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, OnGetMessage, nullptr, GetCurrentThreadId());
     const UINT_PTR probe = SetTimer(nullptr, 0, 10, nullptr);
     LARGE_INTEGER start, last;
@@ -188,6 +230,14 @@ int wmain(int argc, wchar_t** argv)
                 (seconds / floor - 1.0) * 100.0);
     std::printf("handling the replies:      %.2f s (%.2f ms a row)\n", handlingSeconds,
                 rows ? handlingSeconds * 1000.0 / rows : 0.0);
+    if (rounds.waits) {
+        const double n = rounds.waits;
+        std::printf("send-and-wait rounds:      %d sends, %d waits, %.2f ms a round\n", rounds.sends, rounds.waits,
+                    (rounds.send + rounds.wait) * 1000.0 / n);
+        std::printf("  send:                    %.3f ms a round\n", rounds.send * 1000.0 / n);
+        std::printf("  wait:                    %.2f ms a round (asked %.2f ms), replies inside %.2f ms\n",
+                    rounds.wait * 1000.0 / n, rounds.requested * 1000.0 / n, repliesInWait * 1000.0 / n);
+    }
     std::printf("longest message gap:       %.1f ms\n", g_longestGapMs);
     std::printf("working set with the rows: %.1f MB (peak %.1f MB)\n", memory.WorkingSetSize / 1048576.0,
                 memory.PeakWorkingSetSize / 1048576.0);

@@ -145,8 +145,8 @@ TEST_F(MasterDialogueLab, WaitsAreTakenFromTheScheduleSoLateRoundsDoNotAddUp)
     dialogue.ReconnectMaster();
 
     ASSERT_TRUE(PumpUntil([&] { return queried && probes >= listed.size(); })) << logText();
-    // 4 ms late -> 6 ms; 25 ms late -> the next goes after the shortest wait (1 ms), then
-    // back on the schedule.
+    // 4 ms late -> 6 ms; 25 ms late -> the next goes after the shortest wait (1 ms), the
+    // one after keeps a period after the late one.
     EXPECT_EQ(waits, (std::vector<int>{10, 10, 6, 10, 1, 9}));
 }
 

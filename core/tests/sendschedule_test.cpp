@@ -38,9 +38,12 @@ TEST(SendSchedule, AbsorbsLateRoundsAndCatchesUpByOneSendAtMost)
         {"on time: the full period", {0, 0, 0}, {0, 0, 0}, {10, 10, 10}},
         {"send time comes off the wait", {300, 300, 2500}, {0, 0, 0}, {10, 10, 7}},
         {"a wait ending late shortens the next", {0, 0, 0, 0}, {4000, 0, 9000, 0}, {10, 6, 10, 1}},
-        {"every wait 15 ms late: no wait, the period is the floor", {0, 0, 0, 0}, {15000, 15000, 15000, 15000},
-         {10, 0, 0, 0}},
-        {"far behind: one send at once, then the period", {0, 0, 0, 0, 0}, {0, 25000, 0, 0, 0}, {10, 10, 0, 10, 10}},
+        {"every wait 15 ms late: no wait at all", {0, 0, 0, 0}, {15000, 15000, 15000, 15000}, {10, 0, 0, 0}},
+        {"25 ms behind: one extra send a period until back on the schedule",
+         {0, 0, 0, 0, 0, 0, 0, 0},
+         {0, 25000, 0, 0, 0, 0, 0, 0},
+         {10, 10, 0, 10, 0, 10, 5, 10}},
+        {"far behind: lag beyond ten periods is forgiven", {0, 0, 0, 0}, {0, 500000, 0, 0}, {10, 10, 0, 10}},
     };
     for (const Case& c : cases) {
         const Rounds run = Drive(c.sendCost, c.lateBy);
