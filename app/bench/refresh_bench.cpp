@@ -182,12 +182,18 @@ int wmain(int argc, wchar_t** argv)
         return going;
     };
     double repliesInWait = 0;
+    // The last row's time is taken where the row is added: the ping sweep runs nested in a
+    // handler, so the loop below may see rows late.
+    LARGE_INTEGER lastRow{};
     auto timed = form.master.ws2.onDataArrival;
     form.master.ws2.onDataArrival = [&](long bytes) {
         LARGE_INTEGER a, b;
+        const int before = form.grdServers.rows();
         QueryPerformanceCounter(&a);
         timed(bytes);
         QueryPerformanceCounter(&b);
+        if (form.grdServers.rows() != before)
+            lastRow = b;
         if (rounds.inWait)
             repliesInWait += Seconds(a.QuadPart, b.QuadPart);
     };
@@ -222,6 +228,8 @@ int wmain(int argc, wchar_t** argv)
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof(memory);
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+    if (lastRow.QuadPart)
+        last = lastRow;
     const double seconds = Seconds(start.QuadPart, last.QuadPart);
     const double floor = count * 0.010;
     std::printf("servers listed:            %d\n", count);
