@@ -26,43 +26,34 @@ void Add(HIMAGELIST list, const std::function<void(HDC)>& paint)
     ReleaseDC(nullptr, screen);
 }
 
-void Box(HDC dc, int l, int t, int r, int b, COLORREF fill, COLORREF edge)
+// Fills and outlines one shape with a solid brush and a one-pixel pen.
+template <typename Shape>
+void Filled(HDC dc, COLORREF fill, COLORREF edge, Shape draw)
 {
     HBRUSH brush = CreateSolidBrush(fill);
     HPEN pen = CreatePen(PS_SOLID, 1, edge);
     HGDIOBJ ob = SelectObject(dc, brush);
     HGDIOBJ op = SelectObject(dc, pen);
-    Rectangle(dc, l, t, r, b);
+    draw();
     SelectObject(dc, ob);
     SelectObject(dc, op);
     DeleteObject(brush);
     DeleteObject(pen);
+}
+
+void Box(HDC dc, int l, int t, int r, int b, COLORREF fill, COLORREF edge)
+{
+    Filled(dc, fill, edge, [&] { Rectangle(dc, l, t, r, b); });
 }
 
 void Disc(HDC dc, int l, int t, int r, int b, COLORREF fill, COLORREF edge)
 {
-    HBRUSH brush = CreateSolidBrush(fill);
-    HPEN pen = CreatePen(PS_SOLID, 1, edge);
-    HGDIOBJ ob = SelectObject(dc, brush);
-    HGDIOBJ op = SelectObject(dc, pen);
-    Ellipse(dc, l, t, r, b);
-    SelectObject(dc, ob);
-    SelectObject(dc, op);
-    DeleteObject(brush);
-    DeleteObject(pen);
+    Filled(dc, fill, edge, [&] { Ellipse(dc, l, t, r, b); });
 }
 
 void Poly(HDC dc, const POINT* points, int count, COLORREF fill, COLORREF edge)
 {
-    HBRUSH brush = CreateSolidBrush(fill);
-    HPEN pen = CreatePen(PS_SOLID, 1, edge);
-    HGDIOBJ ob = SelectObject(dc, brush);
-    HGDIOBJ op = SelectObject(dc, pen);
-    Polygon(dc, points, count);
-    SelectObject(dc, ob);
-    SelectObject(dc, op);
-    DeleteObject(brush);
-    DeleteObject(pen);
+    Filled(dc, fill, edge, [&] { Polygon(dc, points, count); });
 }
 
 void Shackle(HDC dc, bool open)

@@ -8,6 +8,7 @@
 
 #include "core/apperror.h"
 #include "core/codepage.h"
+#include "platform/window/messagewindow.h"
 
 namespace core {
 
@@ -270,18 +271,7 @@ std::wstring DateTimeText()
 
 ServersIni::ServersIni(std::wstring path) : path_(std::move(path))
 {
-    static const ATOM atom = [] {
-        WNDCLASSEXW windowClass{sizeof windowClass};
-        windowClass.lpfnWndProc = ServersWindowProc;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = kServersWindowClass;
-        return RegisterClassExW(&windowClass);
-    }();
-    (void)atom;
-    HWND window = CreateWindowExW(0, kServersWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    window_ = window;
+    window_ = msgwindow::CreateMessageWindow(kServersWindowClass, ServersWindowProc, this);
 }
 
 ServersIni::~ServersIni()

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/apperror.h"
+#include "platform/window/messagewindow.h"
 
 namespace winsock {
 
@@ -42,18 +43,7 @@ LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 HWND CreateSocketWindow(Socket* owner)
 {
-    static const ATOM atom = [] {
-        WNDCLASSEXW windowClass{sizeof windowClass};
-        windowClass.lpfnWndProc = SocketWindowProc;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = kWindowClass;
-        return RegisterClassExW(&windowClass);
-    }();
-    (void)atom;
-    HWND window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
-    return window;
+    return msgwindow::CreateMessageWindow(kWindowClass, SocketWindowProc, owner);
 }
 
 // Dotted text to an address; false for anything else.
