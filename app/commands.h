@@ -14,6 +14,52 @@ using CommandIndex = int16_t;
 
 inline constexpr int kCommandButtonCount = 43; // cmdMenu(0) .. cmdMenu(42)
 
+// The buttons by name; code names a button only through these (38 is no button).
+namespace cmd {
+inline constexpr CommandIndex AutoJoinOff = 0;
+inline constexpr CommandIndex CurrentGameTab = 1;
+inline constexpr CommandIndex PlayersTab = 2;
+inline constexpr CommandIndex MiscTab = 3;
+inline constexpr CommandIndex VehiclesTab = 4;
+inline constexpr CommandIndex SettingsTab = 5;
+inline constexpr CommandIndex FavesTab = 6;
+inline constexpr CommandIndex ToolsTab = 7;
+inline constexpr CommandIndex BuddiesToggle = 8;
+inline constexpr CommandIndex ServersTab = 9;
+inline constexpr CommandIndex AutoJoinOn = 10;
+inline constexpr CommandIndex ClearServer = 11;
+inline constexpr CommandIndex Query = 12;
+inline constexpr CommandIndex ChatSave = 13;
+inline constexpr CommandIndex ExportList = 14;
+inline constexpr CommandIndex LocateGame = 15;
+inline constexpr CommandIndex About = 16;
+inline constexpr CommandIndex Rcon = 17;
+inline constexpr CommandIndex Launch = 18;
+inline constexpr CommandIndex ExportSummary = 19;
+inline constexpr CommandIndex FaveQuery = 20;
+inline constexpr CommandIndex AboutPicture = 21;
+inline constexpr CommandIndex ToolsPicture = 22;
+inline constexpr CommandIndex PlayerSearch = 23;
+inline constexpr CommandIndex FaveAdd = 24;
+inline constexpr CommandIndex FaveUpdate = 25;
+inline constexpr CommandIndex FaveEditorClear = 26;
+inline constexpr CommandIndex FaveBackground = 27;
+inline constexpr CommandIndex FaveEdit = 28;
+inline constexpr CommandIndex ChatPicture = 29;
+inline constexpr CommandIndex AutoRefreshOn = 30;
+inline constexpr CommandIndex AutoRefreshOff = 31;
+inline constexpr CommandIndex ListRefresh = 32;
+inline constexpr CommandIndex ChatAdd = 33;
+inline constexpr CommandIndex FaveDelete = 34;
+inline constexpr CommandIndex ChatClear = 35;
+inline constexpr CommandIndex FaveNoPicture = 36;
+inline constexpr CommandIndex LaunchTool = 37;
+inline constexpr CommandIndex FaveCurrentServer = 39;
+inline constexpr CommandIndex HelpPicture = 40;
+inline constexpr CommandIndex DownloadMap = 41;
+inline constexpr CommandIndex BuddyHint = 42;
+} // namespace cmd
+
 enum class Command {
     None, // no action
     AutoJoinOff,
@@ -60,11 +106,6 @@ bool HasAction(CommandIndex index);
 
 // Views that switch auto-refresh off first while the re-query timer runs.
 bool IsSwitchOffIndex(CommandIndex index);
-inline constexpr CommandIndex kAutoRefreshOff = 31;
-inline constexpr CommandIndex kBuddyHintButton = 42;
-inline constexpr CommandIndex kAutoJoinOn = 10;
-inline constexpr CommandIndex kBuddiesButton = 8;
-inline constexpr CommandIndex kLaunchButton = 18;
 
 // What the dispatcher's error trap does with a trapped error.
 inline constexpr long kErrResumeNext = 997;
@@ -77,7 +118,7 @@ struct TrapOutcome {
 };
 TrapOutcome TrapError(long number, const std::wstring& description);
 
-// Texts of the buddy hint (button 42).
+// Text of the buddy hint.
 inline constexpr wchar_t kBuddyHint[] =
     L"Right click player names to add them to your\r\nto your buddy list. Torvane X can then find them online.";
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "core/rgb.h"
 #include "imagebutton/rbbuttons.h"
 #include "platform/controls/ticks.h"
 
@@ -49,6 +50,8 @@ private:
     HIMAGELIST pictureList_ = nullptr;
     int picture_ = -1;
 };
+
+inline COLORREF ToColorRef(core::Rgb colour) { return RGB(colour.r, colour.g, colour.b); }
 
 // Colours a static, check box or edit takes from its parent: stored on the control.
 void SetControlColors(HWND control, COLORREF text, COLORREF back);

@@ -2,10 +2,13 @@
 #include "app/version.h"
 
 #include "app/address.h"
+#include "app/features.h"
 #include "app/icons.h"
 #include "app/services.h"
 #include "app/views.h"
 #include "core/apperror.h"
+#include "core/detailreply.h"
+#include "core/statusreply.h"
 
 #include <commctrl.h>
 
@@ -17,8 +20,6 @@ namespace app {
 namespace {
 
 constexpr wchar_t kMainClass[] = L"TorvaneXMain";
-constexpr wchar_t kServerCount[] = L"Server Count: ";
-constexpr wchar_t kEmptyInfo[] = L"[...]";
 constexpr wchar_t kProgramName[] = L"Torvane X";
 
 // The form's own palette until the colour theme is applied.
@@ -44,10 +45,11 @@ enum : int {
 };
 
 // The tab strip, left to right.
-constexpr CommandIndex kTabs[] = {9, 1, 2, 3, 4, 6, 5, 7, 16};
-constexpr CommandIndex kTabViews[] = {1, 2, 3, 4, 5, 6, 7, 9};
-
-frmMain* g_instance = nullptr;
+constexpr CommandIndex kTabs[] = {cmd::ServersTab, cmd::CurrentGameTab, cmd::PlayersTab, cmd::MiscTab,
+                                  cmd::VehiclesTab, cmd::FavesTab,      cmd::SettingsTab, cmd::ToolsTab,
+                                  cmd::About};
+constexpr CommandIndex kTabViews[] = {cmd::CurrentGameTab, cmd::PlayersTab,  cmd::MiscTab,  cmd::VehiclesTab,
+                                      cmd::SettingsTab,    cmd::FavesTab,    cmd::ToolsTab, cmd::ServersTab};
 
 // Buttons: a dark face, light text; tabs darker, the shown view's tab lit.
 constexpr COLORREF kButtonFace = RGB(30, 40, 82);
@@ -91,6 +93,7 @@ frmMain::~frmMain()
         DestroyWindow(hwnd_);
     }
     core::UnregisterForm(this);
+    features_.clear();
     for (HFONT f : {font_, boldFont_, headingFont_, gridFont_})
         if (f)
             DeleteObject(f);
@@ -98,14 +101,11 @@ frmMain::~frmMain()
         ImageList_Destroy(ImageList1);
     if (ilsIcons)
         ImageList_Destroy(ilsIcons);
-    if (g_instance == this)
-        g_instance = nullptr;
 }
 
 frmMain& frmMain::Instance()
 {
     static frmMain* form = new frmMain();
-    g_instance = form;
     return *form;
 }
 
@@ -235,31 +235,30 @@ HWND frmMain::listView(HWND parent, int id, std::initializer_list<std::pair<cons
 
 void frmMain::createCommandButtons()
 {
+    using namespace cmd;
     std::array<HWND, kCommandButtonCount> parents{};
     parents.fill(PicChat.hwnd);
+    const auto parentOf = [&parents](std::initializer_list<CommandIndex> buttons, HWND parent) {
+        for (CommandIndex i : buttons)
+            parents[static_cast<size_t>(i)] = parent;
+    };
     for (CommandIndex i : kTabs)
         parents[static_cast<size_t>(i)] = hwnd_;
-    for (int i : {8, 11, 12, 17, 18})
-        parents[static_cast<size_t>(i)] = hwnd_;
-    for (int i : {14, 23, 32})
-        parents[static_cast<size_t>(i)] = PicServers.hwnd;
-    for (int i : {19, 39, 41})
-        parents[static_cast<size_t>(i)] = picScore.hwnd;
-    parents[42] = PicBG.hwnd;
-    parents[15] = picSettings.hwnd;
-    parents[21] = PicAbout.hwnd;
-    for (int i : {22, 37})
-        parents[static_cast<size_t>(i)] = picTools.hwnd;
-    for (int i : {20, 24, 25, 26})
-        parents[static_cast<size_t>(i)] = picFaves2.hwnd;
-    for (int i : {27, 28, 34, 36})
-        parents[static_cast<size_t>(i)] = picFaves.hwnd;
-    parents[40] = picRef.hwnd;
-    parents[0] = parents[10] = picJoin.hwnd;
-    parents[30] = parents[31] = picRefresh.hwnd;
+    parentOf({BuddiesToggle, ClearServer, Query, Rcon, Launch}, hwnd_);
+    parentOf({ExportList, PlayerSearch, ListRefresh}, PicServers.hwnd);
+    parentOf({ExportSummary, FaveCurrentServer, DownloadMap}, picScore.hwnd);
+    parentOf({BuddyHint}, PicBG.hwnd);
+    parentOf({LocateGame}, picSettings.hwnd);
+    parentOf({AboutPicture}, PicAbout.hwnd);
+    parentOf({ToolsPicture, LaunchTool}, picTools.hwnd);
+    parentOf({FaveQuery, FaveAdd, FaveUpdate, FaveEditorClear}, picFaves2.hwnd);
+    parentOf({FaveBackground, FaveEdit, FaveDelete, FaveNoPicture}, picFaves.hwnd);
+    parentOf({HelpPicture}, picRef.hwnd);
+    parentOf({AutoJoinOff, AutoJoinOn}, picJoin.hwnd);
+    parentOf({AutoRefreshOn, AutoRefreshOff}, picRefresh.hwnd);
 
-    for (int i = 0; i < kCommandButtonCount; ++i) {
-        const auto info = FindCommand(static_cast<CommandIndex>(i));
+    for (CommandIndex i = 0; i < kCommandButtonCount; ++i) {
+        const auto info = FindCommand(i);
         const HWND parent = parents[static_cast<size_t>(i)];
         controls::Ambient ambient;
         ambient.container = parent;
@@ -273,86 +272,86 @@ void frmMain::createCommandButtons()
         button->Caption(info ? info->caption : L"");
         const bool tab = IsTab(i);
         styleButton(*button, tab);
-        // Modes: 0/10 and 30/31 are option groups (each pair on its own panel); the buddies
-        // button and the view tabs keep a pressed state.
-        if (i == 0 || i == 10 || i == 30 || i == 31)
+        // Modes: the two switch pairs are option groups (each pair on its own panel); the
+        // buddies button and the view tabs keep a pressed state.
+        if (i == AutoJoinOff || i == AutoJoinOn || i == AutoRefreshOn || i == AutoRefreshOff)
             button->Mode(2);
-        else if (i == kBuddiesButton || IsTabView(i))
+        else if (i == BuddiesToggle || IsTabView(i))
             button->Mode(1);
-        button->events.Click = [this, i] {
-            CommandIndex index = static_cast<CommandIndex>(i);
-            cmdMenu_Click(index);
-        };
+        button->events.Click = [this, i] { cmdMenu_Click(i); };
         if (!info)
-            Visible(*button, false); // 38 is not a command
+            Visible(*button, false); // a gap in the numbering, no command
         if (info && info->startsDisabled)
             button->Enabled(false);
         button->DelayDrawing(false);
         cmdMenu.set(static_cast<size_t>(i), std::move(button));
     }
     // Picture-only buttons, and the list refresh with its computer.
-    auto picture = [this](int index, int icon, long align) {
+    auto picture = [this](CommandIndex index, int icon, long align) {
         imagebutton::rbButtons_H& button = cmdMenu[static_cast<size_t>(index)];
         button.PictureAlign(align);
         button.HostPicture([images = ilsIcons, icon](HDC dc, const RECT& slot) {
             ImageList_Draw(images, icon, dc, slot.left, slot.top, ILD_TRANSPARENT);
         });
     };
-    picture(8, icon::Soldier, 4);
-    picture(26, icon::MinusBox, 4);
-    for (int i : {21, 22, 29, 40})
+    picture(BuddiesToggle, icon::Soldier, 4);
+    picture(FaveEditorClear, icon::MinusBox, 4);
+    for (CommandIndex i : {AboutPicture, ToolsPicture, ChatPicture, HelpPicture})
         picture(i, icon::BlankPage, 4);
-    picture(32, icon::Computer, 1);
-    picture(39, icon::Flag, 1);
-    picture(42, icon::Soldier, 1);
-    cmdMenu[42].ForeColor(kAccent);
+    picture(ListRefresh, icon::Computer, 1);
+    picture(FaveCurrentServer, icon::Flag, 1);
+    picture(BuddyHint, icon::Soldier, 1);
+    cmdMenu[BuddyHint].ForeColor(kAccent);
 
+    const auto put = [this](CommandIndex button, int left, int top, int width, int height) {
+        place(cmdMenu[static_cast<size_t>(button)].hWnd(), left, top, width, height);
+    };
     // Tab strip and address bar (twips).
     int x = 120;
     for (CommandIndex i : kTabs) {
-        place(cmdMenu[static_cast<size_t>(i)].hWnd(), x, 90, 1380, 390);
+        put(i, x, 90, 1380, 390);
         x += 1395;
     }
-    place(cmdMenu[12].hWnd(), 3660, 555, 900, 330);
-    place(cmdMenu[11].hWnd(), 4620, 555, 660, 330);
-    place(cmdMenu[8].hWnd(), 5340, 555, 420, 330);
-    place(cmdMenu[18].hWnd(), 5820, 555, 1020, 330);
-    place(cmdMenu[17].hWnd(), 6900, 555, 780, 330);
+    put(Query, 3660, 555, 900, 330);
+    put(ClearServer, 4620, 555, 660, 330);
+    put(BuddiesToggle, 5340, 555, 420, 330);
+    put(Launch, 5820, 555, 1020, 330);
+    put(Rcon, 6900, 555, 780, 330);
     // Servers toolbar.
-    place(cmdMenu[32].hWnd(), 120, 90, 2700, 375);
-    place(cmdMenu[23].hWnd(), 5940, 90, 600, 375);
-    place(cmdMenu[14].hWnd(), 6660, 90, 1500, 375);
+    put(ListRefresh, 120, 90, 2700, 375);
+    put(PlayerSearch, 5940, 90, 600, 375);
+    put(ExportList, 6660, 90, 1500, 375);
     // View heading row.
-    place(cmdMenu[42].hWnd(), 4500, 60, 3300, 375);
+    put(BuddyHint, 4500, 60, 3300, 375);
     // Summary column.
-    place(cmdMenu[19].hWnd(), 180, 4320, 3540, 375);
-    place(cmdMenu[39].hWnd(), 180, 4770, 1740, 375);
-    place(cmdMenu[41].hWnd(), 1980, 4770, 1740, 375);
+    put(ExportSummary, 180, 4320, 3540, 375);
+    put(FaveCurrentServer, 180, 4770, 1740, 375);
+    put(DownloadMap, 1980, 4770, 1740, 375);
     // Settings, tools, help, about.
-    place(cmdMenu[15].hWnd(), 5160, 3855, 1200, 330);
-    place(cmdMenu[37].hWnd(), 240, 4200, 1800, 375);
-    place(cmdMenu[22].hWnd(), 2160, 4200, 420, 375);
-    place(cmdMenu[40].hWnd(), 3300, 120, 420, 375);
-    place(cmdMenu[21].hWnd(), 240, 240, 420, 375);
+    put(LocateGame, 5160, 3855, 1200, 330);
+    put(LaunchTool, 240, 4200, 1800, 375);
+    put(ToolsPicture, 2160, 4200, 420, 375);
+    put(HelpPicture, 3300, 120, 420, 375);
+    put(AboutPicture, 240, 240, 420, 375);
     // Switches: "on"/"off" picture at the left, the two option buttons beside it.
-    place(cmdMenu[10].hWnd(), 1260, 270, 1260, 300);
-    place(cmdMenu[0].hWnd(), 2580, 270, 1140, 300);
-    place(cmdMenu[30].hWnd(), 1260, 270, 1260, 300);
-    place(cmdMenu[31].hWnd(), 2580, 270, 1140, 300);
+    put(AutoJoinOn, 1260, 270, 1260, 300);
+    put(AutoJoinOff, 2580, 270, 1140, 300);
+    put(AutoRefreshOn, 1260, 270, 1260, 300);
+    put(AutoRefreshOff, 2580, 270, 1140, 300);
     // Favourites.
-    place(cmdMenu[28].hWnd(), 240, 90, 1200, 375);
-    place(cmdMenu[34].hWnd(), 1500, 90, 1800, 375);
-    place(cmdMenu[27].hWnd(), 3360, 90, 1800, 375);
-    place(cmdMenu[36].hWnd(), 5220, 90, 1080, 375);
-    place(cmdMenu[24].hWnd(), 180, 3300, 1080, 375);
-    place(cmdMenu[25].hWnd(), 1320, 3300, 1080, 375);
-    place(cmdMenu[20].hWnd(), 2460, 3300, 900, 375);
-    place(cmdMenu[26].hWnd(), 3420, 3300, 360, 375);
+    put(FaveEdit, 240, 90, 1200, 375);
+    put(FaveDelete, 1500, 90, 1800, 375);
+    put(FaveBackground, 3360, 90, 1800, 375);
+    put(FaveNoPicture, 5220, 90, 1080, 375);
+    put(FaveAdd, 180, 3300, 1080, 375);
+    put(FaveUpdate, 1320, 3300, 1080, 375);
+    put(FaveQuery, 2460, 3300, 900, 375);
+    put(FaveEditorClear, 3420, 3300, 360, 375);
     // Chat panel (hidden by every view).
-    place(cmdMenu[13].hWnd(), 120, 120, 900, 375);
-    place(cmdMenu[33].hWnd(), 1080, 120, 900, 375);
-    place(cmdMenu[35].hWnd(), 2040, 120, 900, 375);
-    place(cmdMenu[29].hWnd(), 3000, 120, 420, 375);
+    put(ChatSave, 120, 120, 900, 375);
+    put(ChatAdd, 1080, 120, 900, 375);
+    put(ChatClear, 2040, 120, 900, 375);
+    put(ChatPicture, 3000, 120, 420, 375);
 }
 
 void frmMain::createControls()
@@ -398,7 +397,7 @@ void frmMain::createControls()
     SendMessageW(lblData, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
     SetControlColors(lblData, kAccent, kFormBack);
     // Status strip.
-    lblCount = label(hwnd_, kServerCount, 120, 0, 3600, 270);
+    lblCount = label(hwnd_, core::kServerCountPrefix, 120, 0, 3600, 270);
     lblVer = label(hwnd_, L"", 0, 0, 3000, 270, SS_RIGHT);
     lblPlayers = label(hwnd_, L"", 3840, 0, 6000, 270);
 
@@ -428,9 +427,9 @@ void frmMain::createControls()
         lblText2[static_cast<size_t>(2 + i)] = label(picScore.hwnd, captions[i], 240, 300 + i * 330, 1320, 270);
         SetControlColors(lblText2[static_cast<size_t>(2 + i)], kDimText, kSideBack);
         lblText[static_cast<size_t>(6 + i)] =
-            label(picScore.hwnd, kEmptyInfo, 1620, 300 + i * 330, 2100, 270, SS_ENDELLIPSIS);
+            label(picScore.hwnd, core::kEmptyInfo, 1620, 300 + i * 330, 2100, 270, SS_ENDELLIPSIS);
     }
-    lblText[4] = label(picScore.hwnd, kEmptyInfo, 180, 2100, 3540, 360, SS_CENTER | SS_CENTERIMAGE);
+    lblText[4] = label(picScore.hwnd, core::kEmptyInfo, 180, 2100, 3540, 360, SS_CENTER | SS_CENTERIMAGE);
     SetControlColors(lblText[4], kText, RGB(64, 64, 64));
     ListView3 = listView(picScore.hwnd, idListView3, {{L"Teams", 150}, {L"Score", 80}});
     ListView_SetImageList(ListView3, ImageList1, LVSIL_SMALL);
@@ -610,8 +609,6 @@ void frmMain::createControls()
         SetControlColors(label, kDimText, kFormBack);
 
     // Timers and the tray menu.
-    tmrPing.attach([this] { tmrPing_Timer(); }, 11000, false);
-    tmrRefresh.attach([this] { tmrRefresh_Timer(); }, 5000, false);
     tmrRunning.attach([this] { tmrRunning_Timer(); }, 0, true);
     mnuPopup = CreatePopupMenu();
     AppendMenuW(mnuPopup, MF_STRING, kMnuRestore, L"Restore");
@@ -646,13 +643,12 @@ void frmMain::Form_Load()
                           L"Find servers, see who is playing, and join with one click.");
     ArrangeMainForm();
     // The settings load opens the first view once it is on hand; until then, the servers.
-    CommandIndex first = 9;
-    cmdMenu_Click(first);
+    cmdMenu_Click(cmd::ServersTab);
     grdServers.setRedraw(false);
     SetupServerGrid();
     grdServers.setRedraw(true);
     ResetServerInfo();
-    InstallQueryCommands();
+    InstallFeatures(*this);
 }
 
 void frmMain::ArrangeMainForm()
@@ -746,16 +742,14 @@ void frmMain::setCommandSteps(CommandIndex index, std::vector<CommandStep> steps
     hasInstalled_[static_cast<size_t>(index)] = true;
 }
 
-void frmMain::cmdMenu_Click(CommandIndex& Index)
+void frmMain::cmdMenu_Click(CommandIndex Index)
 {
     const CommandIndex index = Index;
     std::vector<CommandStep> steps;
-    steps.push_back([this] { Visible(cmdMenu[kBuddyHintButton], false); });
+    steps.push_back([this] { Visible(cmdMenu[cmd::BuddyHint], false); });
     steps.push_back([this, index] {
-        if (tmrRefresh.Enabled() && IsSwitchOffIndex(index)) {
-            CommandIndex off = kAutoRefreshOff;
-            cmdMenu_Click(off);
-        }
+        if (tmrRefresh.Enabled() && IsSwitchOffIndex(index))
+            cmdMenu_Click(cmd::AutoRefreshOff);
     });
     for (CommandStep& step : commandSteps(index))
         steps.push_back(std::move(step));
@@ -782,8 +776,8 @@ void frmMain::cmdMenu_Click(CommandIndex& Index)
         if (outcome.resume)
             continue;
         if (outcome.connectionReset) {
-            cmdMenu[kAutoJoinOn].Value(false);
-            cmdMenu[kBuddiesButton].Value(false);
+            cmdMenu[cmd::AutoJoinOn].Value(false);
+            cmdMenu[cmd::BuddiesToggle].Value(false);
             ResetServerInfo();
         }
         if (outcome.toast)
@@ -803,20 +797,10 @@ std::vector<frmMain::CommandStep> frmMain::commandSteps(CommandIndex index)
     case Command::View:
         return {[this, index] { runView(index); }};
     case Command::About:
-        return {[this] {
-                    CommandIndex currentGame = 1;
-                    cmdMenu_Click(currentGame);
-                },
+        return {[this] { cmdMenu_Click(cmd::CurrentGameTab); },
                 [this] { SetShown(PicAbout.hwnd, !IsShown(PicAbout.hwnd)); }};
     case Command::BuddiesToggle:
-        return {[this] {
-                    if (toggleBuddiesWindow)
-                        toggleBuddiesWindow();
-                },
-                [this] {
-                    CommandIndex servers = 9;
-                    cmdMenu_Click(servers);
-                }};
+        return {[this] { events_.buddiesToggle.raise(); }, [this] { cmdMenu_Click(cmd::ServersTab); }};
     case Command::BuddyHint:
         return {[] { ShowPopMsg(kBuddyHint); }};
     default:
@@ -846,7 +830,7 @@ void frmMain::runView(CommandIndex index)
     if (row->grid != GridChange::Unchanged)
         SetShown(grdServers.hwnd(), row->grid == GridChange::Shown);
     if (row->showBuddyHint)
-        Visible(cmdMenu[kBuddyHintButton], true);
+        Visible(cmdMenu[cmd::BuddyHint], true);
     if (row->gameTypeUndefined)
         SetText(cmbGameType, kGameTypeUndefined);
     if (row->showToolsHeading)
@@ -867,11 +851,7 @@ void frmMain::markTab(CommandIndex index)
     }
 }
 
-void frmMain::showTab(std::wstring& someTab)
-{
-    CommandIndex command = ShowTabCommand(someTab);
-    cmdMenu_Click(command);
-}
+void frmMain::showTab(const std::wstring& someTab) { cmdMenu_Click(ShowTabCommand(someTab)); }
 
 // ---------------------------------------------------------------- grid
 
@@ -916,7 +896,7 @@ void frmMain::grdServers_SelectionChange(long row, long)
     grdServers.setRedraw(true);
 }
 
-void frmMain::grdServers_UpdateCount() { SetText(lblCount, kServerCount + std::to_wstring(grdServers.rows())); }
+void frmMain::grdServers_UpdateCount() { SetText(lblCount, core::ServerCountText(grdServers.rows())); }
 
 // ---------------------------------------------------------------- detail panes
 
@@ -936,12 +916,34 @@ void frmMain::ResetServerInfo()
         ListView_DeleteAllItems(list);
     SetText(lblData, kProgramName);
     for (size_t i : {4, 6, 7, 8, 9, 10})
-        SetText(lblText[i], kEmptyInfo);
+        SetText(lblText[i], core::kEmptyInfo);
     SetText(lblLeader, L"");
     SetText(hwnd_, versionText(L"Pellow's Torvane X - "));
 }
 
 // ---------------------------------------------------------------- boxes
+
+// ---------------------------------------------------------------- for other windows
+
+ServerText frmMain::currentServer() const { return {Text(txtIP), Text(txtPort)}; }
+
+void frmMain::setCurrentServer(const ServerText& server)
+{
+    SetText(txtIP, server.address);
+    SetText(txtPort, server.port);
+}
+
+void frmMain::showNotice(const std::wstring& text) { ShowPopMsg(text); }
+
+bool frmMain::runNextPass(std::function<void()> step)
+{
+    if (!hwnd_)
+        return false;
+    if (nextPass_.empty() && !PostMessageW(hwnd_, kRunNextPassMessage, 0, 0))
+        return false;
+    nextPass_.push_back(std::move(step));
+    return true;
+}
 
 void frmMain::txtIP_Change()
 {
@@ -996,9 +998,13 @@ LRESULT CALLBACK frmMain::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
 LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
 {
     switch (message) {
-    case kShowCountsMessage:
-        showCounts();
+    case kRunNextPassMessage: {
+        std::vector<std::function<void()>> steps;
+        steps.swap(nextPass_);
+        for (const auto& step : steps)
+            step();
         return 0;
+    }
     case WM_GETMINMAXINFO: {
         RECT frame{0, 0, TwipsToPixels(kMinClientWidth, dpi_), TwipsToPixels(kMinClientHeight, dpi_)};
         AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);

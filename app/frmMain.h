@@ -1,18 +1,15 @@
 // The main window: every panel, list, box, button, timer and menu of the browser's main
-// form, its layout, its command dispatcher and its views.
+// form, its layout, its command dispatcher and its views. What the browser does with them
+// lives in feature files beside this one (see app/README.md): each installs its command
+// steps and its listeners into the window when the window loads.
 #pragma once
 
 #include "app/commands.h"
 #include "app/controls.h"
 #include "app/layout.h"
+#include "app/mainwindow.h"
 #include "core/forms.h"
-#include "core/listfiles.h"
-#include "core/masterdialogue.h"
-#include "core/ping.h"
-#include "core/serveraddress.h"
-#include "core/statusreply.h"
 #include "platform/grid/vbalgrid.h"
-#include "platform/winsock/winsock.h"
 
 #include <windows.h>
 
@@ -25,7 +22,13 @@
 
 namespace app {
 
-class frmMain : public core::Form {
+// A feature of the main window: it owns its state and lives as long as the window object.
+class Feature {
+public:
+    virtual ~Feature() = default;
+};
+
+class frmMain : public core::Form, public MainWindowAccess {
 public:
     frmMain();
     ~frmMain() override;
@@ -45,12 +48,39 @@ public:
 
     // Dispatcher.
     using CommandStep = std::function<void()>;
-    void cmdMenu_Click(CommandIndex& Index);
+    void cmdMenu_Click(CommandIndex Index);
     void clickIt(CommandIndex Button);
-    void showTab(std::wstring& someTab);
+    void showTab(const std::wstring& someTab);
     // Gives a command its steps; the dispatcher runs them in order under its error trap.
-    // The commands built elsewhere install themselves here.
+    // Features install their commands here.
     void setCommandSteps(CommandIndex index, std::vector<CommandStep> steps);
+
+    // Features: installed once by Form_Load (app/features.cpp), looked up by type.
+    template <class F>
+    F& addFeature(std::unique_ptr<F> feature)
+    {
+        F& added = *feature;
+        features_.push_back(std::move(feature));
+        return added;
+    }
+    template <class F>
+    F* feature() const
+    {
+        for (const auto& f : features_)
+            if (auto* found = dynamic_cast<F*>(f.get()))
+                return found;
+        return nullptr;
+    }
+    // Runs `step` at the next pass of the message loop (a run of replies then repaints once).
+    // False when the window cannot take it; `step` then does not run.
+    bool runNextPass(std::function<void()> step);
+
+    // What other windows use of this one.
+    ServerText currentServer() const override;
+    void setCurrentServer(const ServerText& server) override;
+    void runCommand(CommandIndex command) override { cmdMenu_Click(command); }
+    void showNotice(const std::wstring& text) override;
+    MainEvents& events() override { return events_; }
 
     // Layout, grid, detail panes.
     void ArrangeMainForm();
@@ -67,44 +97,8 @@ public:
     void Form_Unload();
     void txtIP_Change();
     void mnuExit_Click();
-    void tmrPing_Timer();
-    void tmrRefresh_Timer();
     void tmrRunning_Timer();
     void unloadForm() override;
-
-    // Network (frmmain_query.cpp): list refresh, detail query, pings, auto switches.
-    void InstallQueryCommands();
-    void ws2_DataArrival(long bytesTotal);
-    void wsHaloData_DataArrival(long bytesTotal);
-    void PingSelectedServer();
-    void RefreshServerList();   // command 32
-    void QueryCurrentServer();  // command 12
-    void SendPreJoinQuery();    // command 18
-    // The list refresh's master dialogue owns ws1 (TCP) and ws2 (UDP).
-    core::MasterDialogue master;
-    winsock::Socket wsHaloData{winsock::Protocol::Udp};
-    winsock::Socket wsPass{winsock::Protocol::Udp};
-    core::RefreshReplyGate refreshGate;
-    core::DetailReplyGate detailGate;
-    core::PingSweep pingSweep;
-    core::RefreshTotals totals;
-    // Where servers.ini goes; the program's folder unless set before the first reply.
-    std::wstring serversIniPath;
-    std::unique_ptr<core::ServersIni> serversIni;
-    // The echo of the pings; core::Ping unless replaced (tests).
-    core::PingSweep::Echo echo;
-    // Every accepted status reply's row, for the player-search and buddies windows.
-    std::function<void(const core::StatusRow& row, int rowNumber)> onStatusRow;
-    // Hooks for the windows of later work: the player-search window, the buddies window,
-    // the installed-map check (given only a map name that is safe as a file name).
-    std::function<void(const std::wstring& name)> showPlayerSearch;
-    std::function<void()> minimizeBuddiesWindow;
-    std::function<void(const std::wstring& mapName)> checkMapInstalled;
-    // The pre-join reply on wsPass belongs to the game launch.
-    std::function<void(long bytesTotal)> onPreJoinReply;
-
-    // The buddies window's show/hide for command 8 (the window comes with its own issue).
-    std::function<void()> toggleBuddiesWindow;
 
     // Text and visibility of plain controls.
     static std::wstring Text(HWND control);
@@ -140,7 +134,7 @@ public:
     FormTimer tmrPing, tmrRefresh, tmrRunning;
     HMENU mnuPopup = nullptr;
 
-    static constexpr UINT kShowCountsMessage = WM_APP + 0x31;
+    static constexpr UINT kRunNextPassMessage = WM_APP + 0x31;
     static constexpr UINT kMnuRestore = 40001, kMnuAbout = 40002, kMnuExit = 40003;
     static constexpr int kCmdMenuBaseId = 1000;
     static constexpr wchar_t kCmdMenuName[] = L"cmdMenu";
@@ -173,13 +167,10 @@ private:
     bool unloading_ = false;
     std::array<std::vector<CommandStep>, kCommandButtonCount> installed_;
     std::array<bool, kCommandButtonCount> hasInstalled_{};
-    bool balloonOpen_ = false;
-    // Totals and server count wait for the next pass of the message loop (one repaint for
-    // a run of replies).
-    void showCounts();
-    bool countsPending_ = false;
-    // A ping tick came while the list was being sent: the sweep runs once it is sent.
-    bool sweepAfterList_ = false;
+    std::vector<std::function<void()>> nextPass_;
+    MainEvents events_;
+    // Last: features go before the controls and events they use.
+    std::vector<std::unique_ptr<Feature>> features_;
 };
 
 } // namespace app

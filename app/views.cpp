@@ -11,14 +11,14 @@ constexpr uint32_t kScore = vpPicBG | vpPicScore | vpListView3;
 constexpr uint32_t kAllButAbout = kAllViewParts & ~vpPicAbout;
 
 constexpr std::array<ViewRow, 8> kViews{{
-    {1, true, L"Current Game", kScore | vpListView4, kAllViewParts, GridChange::Unchanged},
-    {2, true, L"Players", kScore | vpListView2, kAllViewParts, GridChange::Hidden, true},
-    {3, true, L"Misc. Server Information", kScore | vpListView1, kAllViewParts, GridChange::Hidden},
-    {4, true, L"Vehicles", kScore | vpListView5, kAllViewParts, GridChange::Hidden},
-    {5, false, L"", vpPicBG | vpPicSettings | vpPicRef, kAllViewParts, GridChange::Hidden},
-    {6, false, nullptr, vpPicBG | vpPicFaves | vpPicFaves2 | vpPicRef, kAllButAbout, GridChange::Hidden, false, true},
-    {7, false, nullptr, vpPicBG | vpPicTools | vpPicRef, kAllViewParts, GridChange::Hidden, false, false, true},
-    {9, false, nullptr, 0, kAllViewParts, GridChange::Shown, false, true},
+    {cmd::CurrentGameTab, true, L"Current Game", kScore | vpListView4, kAllViewParts, GridChange::Unchanged},
+    {cmd::PlayersTab, true, L"Players", kScore | vpListView2, kAllViewParts, GridChange::Hidden, true},
+    {cmd::MiscTab, true, L"Misc. Server Information", kScore | vpListView1, kAllViewParts, GridChange::Hidden},
+    {cmd::VehiclesTab, true, L"Vehicles", kScore | vpListView5, kAllViewParts, GridChange::Hidden},
+    {cmd::SettingsTab, false, L"", vpPicBG | vpPicSettings | vpPicRef, kAllViewParts, GridChange::Hidden},
+    {cmd::FavesTab, false, nullptr, vpPicBG | vpPicFaves | vpPicFaves2 | vpPicRef, kAllButAbout, GridChange::Hidden, false, true},
+    {cmd::ToolsTab, false, nullptr, vpPicBG | vpPicTools | vpPicRef, kAllViewParts, GridChange::Hidden, false, false, true},
+    {cmd::ServersTab, false, nullptr, 0, kAllViewParts, GridChange::Shown, false, true},
 }};
 
 } // namespace
@@ -34,14 +34,14 @@ std::optional<ViewRow> FindView(CommandIndex index)
 CommandIndex ShowTabCommand(std::wstring_view someTab)
 {
     if (someTab == L"Current Game")
-        return 1;
+        return cmd::CurrentGameTab;
     if (someTab == L"Players")
-        return 2;
+        return cmd::PlayersTab;
     if (someTab == L"Vehicles")
-        return 4;
+        return cmd::VehiclesTab;
     if (someTab == L"Misc.")
-        return 3;
-    return 2;
+        return cmd::MiscTab;
+    return cmd::PlayersTab;
 }
 
 } // namespace app

@@ -7,22 +7,18 @@ namespace core {
 
 namespace {
 
+// In the order of AutoSwitch. "Off" lifts the "On" button of its pair; the others press
+// their own.
 constexpr AutoSwitchCommand kCommands[] = {
-    {10, L"Full Servers", 10, true, true, setting::AutoJoin, L"1", SwitchPanel::Join, L"on"},
-    {0, L"Disable", 0, true, false, setting::AutoJoin, L"0", SwitchPanel::Join, L"off"},
-    {30, L"On", 30, true, true, setting::AutoRefresh, L"1", SwitchPanel::Refresh, L"on"},
-    {31, L"Off", 30, false, false, setting::AutoRefresh, L"0", SwitchPanel::Refresh, L"off"},
+    {AutoSwitch::JoinOn, true, true, setting::AutoJoin, L"1", SwitchPanel::Join, L"on"},
+    {AutoSwitch::JoinOff, true, false, setting::AutoJoin, L"0", SwitchPanel::Join, L"off"},
+    {AutoSwitch::RefreshOn, true, true, setting::AutoRefresh, L"1", SwitchPanel::Refresh, L"on"},
+    {AutoSwitch::RefreshOff, false, false, setting::AutoRefresh, L"0", SwitchPanel::Refresh, L"off"},
 };
 
 } // namespace
 
-const AutoSwitchCommand* FindAutoSwitchCommand(int index)
-{
-    for (const auto& command : kCommands)
-        if (command.index == index)
-            return &command;
-    return nullptr;
-}
+const AutoSwitchCommand& AutoSwitchCommandOf(AutoSwitch which) { return kCommands[static_cast<int>(which)]; }
 
 void SaveAutoSwitch(const AutoSwitchCommand& command)
 {

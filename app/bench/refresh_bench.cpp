@@ -5,6 +5,8 @@
 //
 //   refresh_bench.exe [servers]      (default 2000; the lab's servers run 1,000 a process)
 #include "app/frmMain.h"
+#include "app/ping.h"
+#include "app/refresh.h"
 #include "app/services.h"
 
 #include <psapi.h>
@@ -132,17 +134,18 @@ int wmain(int argc, wchar_t** argv)
     app::SetShowPopMsgHandler([](const std::wstring&) {});
     app::SetShowPopupHandler([](const std::wstring&, const std::wstring&) {});
     app::frmMain form;
-    form.serversIniPath = work + L"servers.ini";
-    form.master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
-    if (!ping)
-        form.echo = [](const std::wstring&) -> core::EchoTime { return 1; };
     form.Load();
+    app::ListRefresh& refresh = *form.feature<app::ListRefresh>();
+    refresh.serversIniPath = work + L"servers.ini";
+    refresh.master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
+    if (!ping)
+        form.feature<app::Pings>()->echo = [](const std::wstring&) -> core::EchoTime { return 1; };
     form.Show(SW_SHOWNOACTIVATE);
 
     // Time spent handling the replies themselves.
     double handlingSeconds = 0;
-    auto handler = form.master.ws2.onDataArrival;
-    form.master.ws2.onDataArrival = [&](long bytes) {
+    auto handler = refresh.master.ws2.onDataArrival;
+    refresh.master.ws2.onDataArrival = [&](long bytes) {
         LARGE_INTEGER a, b;
         QueryPerformanceCounter(&a);
         handler(bytes);
@@ -157,16 +160,16 @@ int wmain(int argc, wchar_t** argv)
         bool inWait = false;
         LONGLONG sendStart = 0;
     } rounds;
-    auto onQuery = form.master.onQueryServer;
-    form.master.onQueryServer = [&](const std::string& host, long port) {
+    auto onQuery = refresh.master.onQueryServer;
+    refresh.master.onQueryServer = [&](const std::string& host, long port) {
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);
         rounds.sendStart = now.QuadPart;
         ++rounds.sends;
         onQuery(host, port);
     };
-    auto wait = form.master.wait;
-    form.master.wait = [&](int milliseconds) {
+    auto wait = refresh.master.wait;
+    refresh.master.wait = [&](int milliseconds) {
         LARGE_INTEGER a, b;
         QueryPerformanceCounter(&a);
         if (rounds.sendStart)
@@ -185,8 +188,8 @@ int wmain(int argc, wchar_t** argv)
     // The last row's time is taken where the row is added: the ping sweep runs nested in a
     // handler, so the loop below may see rows late.
     LARGE_INTEGER lastRow{};
-    auto timed = form.master.ws2.onDataArrival;
-    form.master.ws2.onDataArrival = [&](long bytes) {
+    auto timed = refresh.master.ws2.onDataArrival;
+    refresh.master.ws2.onDataArrival = [&](long bytes) {
         LARGE_INTEGER a, b;
         const int before = form.grdServers.rows();
         QueryPerformanceCounter(&a);
@@ -203,7 +206,7 @@ int wmain(int argc, wchar_t** argv)
     QueryPerformanceCounter(&start);
     last = start;
     g_measuring = true;
-    form.clickIt(32);
+    form.clickIt(app::cmd::ListRefresh);
     int rows = 0;
     const ULONGLONG end = GetTickCount64() + 120000;
     // The lab's default servers 5, 65 and 125 of every 150 never answer.

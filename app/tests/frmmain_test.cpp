@@ -140,15 +140,18 @@ TEST_F(MainWindow, NoActionIndexesOnlyHideTheHintButton)
     const std::vector<HWND> watched = {form.PicBG.hwnd,   form.picScore.hwnd, form.picSettings.hwnd,
                                        form.PicAbout.hwnd, form.ListView2,     form.grdServers.hwnd(),
                                        form.lblText2[0]};
-    for (CommandIndex index : {13, 17, 20, 21, 22, 29, 33, 35, 40, 38, 43, -5}) {
-        press(2); // the players view shows button 42
-        ASSERT_TRUE(Visible(form.cmdMenu[42]));
+    // The buttons without an action, and numbers that name no button.
+    for (CommandIndex index : {cmd::ChatSave, cmd::Rcon, cmd::FaveQuery, cmd::AboutPicture, cmd::ToolsPicture,
+                               cmd::ChatPicture, cmd::ChatAdd, cmd::ChatClear, cmd::HelpPicture, CommandIndex{38},
+                               CommandIndex{43}, CommandIndex{-5}}) {
+        press(cmd::PlayersTab); // the players view shows button 42
+        ASSERT_TRUE(Visible(form.cmdMenu[cmd::BuddyHint]));
         std::vector<bool> before;
         for (HWND w : watched)
             before.push_back(shown(w));
         const std::wstring caption = form.Caption();
         press(index);
-        EXPECT_FALSE(Visible(form.cmdMenu[42])) << index;
+        EXPECT_FALSE(Visible(form.cmdMenu[cmd::BuddyHint])) << index;
         for (size_t i = 0; i < watched.size(); ++i)
             EXPECT_EQ(shown(watched[i]), before[i]) << index;
         EXPECT_EQ(form.Caption(), caption);
@@ -158,9 +161,9 @@ TEST_F(MainWindow, NoActionIndexesOnlyHideTheHintButton)
 
 TEST_F(MainWindow, ButtonFortyTwoShowsTheHint)
 {
-    press(2);
-    press(42);
-    EXPECT_FALSE(Visible(form.cmdMenu[42]));
+    press(cmd::PlayersTab);
+    press(cmd::BuddyHint);
+    EXPECT_FALSE(Visible(form.cmdMenu[cmd::BuddyHint]));
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0], L"Right click player names to add them to your\r\nto your buddy list. Torvane X can then "
                          L"find them online.");
@@ -169,7 +172,7 @@ TEST_F(MainWindow, ButtonFortyTwoShowsTheHint)
 TEST_F(MainWindow, SwitchOffRuleRunsOffFirstOnlyWhileTheTimerRuns)
 {
     std::vector<std::wstring> order;
-    form.setCommandSteps(31, {[&] {
+    form.setCommandSteps(cmd::AutoRefreshOff, {[&] {
                              order.push_back(L"31");
                              form.tmrRefresh.setEnabled(false);
                          }});
@@ -177,8 +180,10 @@ TEST_F(MainWindow, SwitchOffRuleRunsOffFirstOnlyWhileTheTimerRuns)
         CommandIndex index;
         bool timerOn;
         bool expectOff;
-    } cases[] = {{5, true, true}, {9, true, true}, {7, true, true}, {6, true, true},
-                 {5, false, false}, {2, true, false}, {1, true, false}, {16, true, false}};
+    } cases[] = {{cmd::SettingsTab, true, true},     {cmd::ServersTab, true, true},
+                 {cmd::ToolsTab, true, true},        {cmd::FavesTab, true, true},
+                 {cmd::SettingsTab, false, false},   {cmd::PlayersTab, true, false},
+                 {cmd::CurrentGameTab, true, false}, {cmd::About, true, false}};
     for (const Case& c : cases) {
         order.clear();
         form.tmrRefresh.setEnabled(c.timerOn);
@@ -189,48 +194,48 @@ TEST_F(MainWindow, SwitchOffRuleRunsOffFirstOnlyWhileTheTimerRuns)
     form.tmrRefresh.setEnabled(false);
     // The view still opens after the switch-off.
     form.tmrRefresh.setEnabled(true);
-    press(5);
+    press(cmd::SettingsTab);
     EXPECT_TRUE(shown(form.picSettings.hwnd));
 }
 
 TEST_F(MainWindow, ErrorTrapByNumber)
 {
     bool ranOn = false;
-    form.setCommandSteps(12, {[] { throw core::AppError(997, L"Overlapped I/O operation is in progress."); },
+    form.setCommandSteps(cmd::Query, {[] { throw core::AppError(997, L"Overlapped I/O operation is in progress."); },
                               [&] { ranOn = true; }});
-    press(12);
+    press(cmd::Query);
     EXPECT_TRUE(ranOn) << "997 skips only the failing step";
     EXPECT_TRUE(toasts.empty());
 
     ranOn = false;
-    form.setCommandSteps(12, {[] { throw core::AppError(75, L"Path/file access error"); }, [&] { ranOn = true; }});
-    press(12);
+    form.setCommandSteps(cmd::Query, {[] { throw core::AppError(75, L"Path/file access error"); }, [&] { ranOn = true; }});
+    press(cmd::Query);
     EXPECT_FALSE(ranOn);
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0], L"Error # 75 Path/file access error");
 
     toasts.clear();
-    form.setCommandSteps(12, {[] { throw core::AppError(1, L"quiet"); }, [&] { ranOn = true; }});
-    press(12);
+    form.setCommandSteps(cmd::Query, {[] { throw core::AppError(1, L"quiet"); }, [&] { ranOn = true; }});
+    press(cmd::Query);
     EXPECT_FALSE(ranOn);
     EXPECT_TRUE(toasts.empty());
 }
 
 TEST_F(MainWindow, ConnectionResetReleasesButtonsAndResetsTheDetails)
 {
-    form.cmdMenu[10].Value(true);
-    form.cmdMenu[8].Value(true);
+    form.cmdMenu[cmd::AutoJoinOn].Value(true);
+    form.cmdMenu[cmd::BuddiesToggle].Value(true);
     frmMain::SetText(form.lblText[6], L"bloodgulch");
     frmMain::SetText(form.txtPing, L"45");
     bool ranOn = false;
-    form.setCommandSteps(18, {[] { throw core::AppError(core::kErrConnectionReset, L"Connection reset"); },
+    form.setCommandSteps(cmd::Launch, {[] { throw core::AppError(core::kErrConnectionReset, L"Connection reset"); },
                               [&] { ranOn = true; }});
-    press(18);
+    press(cmd::Launch);
     EXPECT_FALSE(ranOn);
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts.back(), L"The connection with the server was reset by remote host.");
-    EXPECT_FALSE(form.cmdMenu[10].Value());
-    EXPECT_FALSE(form.cmdMenu[8].Value());
+    EXPECT_FALSE(form.cmdMenu[cmd::AutoJoinOn].Value());
+    EXPECT_FALSE(form.cmdMenu[cmd::BuddiesToggle].Value());
     EXPECT_EQ(frmMain::Text(form.lblText[6]), L"[...]");
     EXPECT_EQ(frmMain::Text(form.txtPing), L"");
     EXPECT_EQ(form.Caption().rfind(L"Pellow's Torvane X - Version ", 0), 0u);
@@ -244,16 +249,16 @@ TEST_F(MainWindow, ViewsByIndex)
         std::vector<HWND> hidden;
         const wchar_t* heading;
     } cases[] = {
-        {1, {form.PicBG.hwnd, form.picScore.hwnd, form.ListView4, form.ListView3}, {form.ListView2, form.picRef.hwnd},
+        {cmd::CurrentGameTab, {form.PicBG.hwnd, form.picScore.hwnd, form.ListView4, form.ListView3}, {form.ListView2, form.picRef.hwnd},
          L"Current Game"},
-        {2, {form.ListView2, form.ListView3, form.cmdMenu[42].hWnd()}, {form.ListView4, form.grdServers.hwnd()},
+        {cmd::PlayersTab, {form.ListView2, form.ListView3, form.cmdMenu[cmd::BuddyHint].hWnd()}, {form.ListView4, form.grdServers.hwnd()},
          L"Players"},
-        {3, {form.ListView1}, {form.ListView2}, L"Misc. Server Information"},
-        {4, {form.ListView5}, {form.ListView1}, L"Vehicles"},
-        {5, {form.picSettings.hwnd, form.picRef.hwnd}, {form.picScore.hwnd, form.lblText2[0]}, L""},
-        {6, {form.picFaves.hwnd, form.picFaves2.hwnd, form.picRef.hwnd}, {form.picSettings.hwnd}, L""},
-        {7, {form.picTools.hwnd, form.lblText2[9]}, {form.picFaves.hwnd}, L""},
-        {9, {form.grdServers.hwnd(), form.PicServers.hwnd}, {form.PicBG.hwnd, form.picRef.hwnd, form.PicChat.hwnd},
+        {cmd::MiscTab, {form.ListView1}, {form.ListView2}, L"Misc. Server Information"},
+        {cmd::VehiclesTab, {form.ListView5}, {form.ListView1}, L"Vehicles"},
+        {cmd::SettingsTab, {form.picSettings.hwnd, form.picRef.hwnd}, {form.picScore.hwnd, form.lblText2[0]}, L""},
+        {cmd::FavesTab, {form.picFaves.hwnd, form.picFaves2.hwnd, form.picRef.hwnd}, {form.picSettings.hwnd}, L""},
+        {cmd::ToolsTab, {form.picTools.hwnd, form.lblText2[9]}, {form.picFaves.hwnd}, L""},
+        {cmd::ServersTab, {form.grdServers.hwnd(), form.PicServers.hwnd}, {form.PicBG.hwnd, form.picRef.hwnd, form.PicChat.hwnd},
          L""},
     };
     for (const Case& c : cases) {
@@ -262,34 +267,34 @@ TEST_F(MainWindow, ViewsByIndex)
             EXPECT_TRUE(shown(w)) << c.index;
         for (HWND w : c.hidden)
             EXPECT_FALSE(shown(w)) << c.index;
-        if (c.index <= 5) {
+        if (c.index <= cmd::SettingsTab) {
             EXPECT_EQ(frmMain::Text(form.lblText2[0]), c.heading) << c.index;
         }
-        EXPECT_TRUE(form.cmdMenu[static_cast<size_t>(c.index)].Value()) << "the tab of the view is down";
-        EXPECT_EQ(form.cmdMenu[9].Value(), c.index == 9);
+        EXPECT_TRUE(form.cmdMenu[c.index].Value()) << "the tab of the view is down";
+        EXPECT_EQ(form.cmdMenu[cmd::ServersTab].Value(), c.index == cmd::ServersTab);
     }
-    press(9);
+    press(cmd::ServersTab);
     EXPECT_EQ(frmMain::Text(form.cmbGameType), L"Undefined");
 }
 
 TEST_F(MainWindow, AboutPanelRules)
 {
-    press(16);
-    press(16);
+    press(cmd::About);
+    press(cmd::About);
     EXPECT_TRUE(shown(form.PicAbout.hwnd)) << "About twice leaves it shown";
     EXPECT_TRUE(shown(form.ListView4));
-    press(6);
+    press(cmd::FavesTab);
     EXPECT_TRUE(shown(form.PicAbout.hwnd)) << "Faves leaves it beneath the favourites";
-    press(2);
+    press(cmd::PlayersTab);
     EXPECT_FALSE(shown(form.PicAbout.hwnd));
 }
 
 TEST_F(MainWindow, BuddiesButtonTogglesTheWindowThenShowsServers)
 {
     int toggles = 0;
-    form.toggleBuddiesWindow = [&] { ++toggles; };
-    press(5);
-    press(8);
+    const core::Subscription buddies = form.events().buddiesToggle.listen([&] { ++toggles; });
+    press(cmd::SettingsTab);
+    press(cmd::BuddiesToggle);
     EXPECT_EQ(toggles, 1);
     EXPECT_TRUE(shown(form.grdServers.hwnd()));
     EXPECT_FALSE(shown(form.PicBG.hwnd));
@@ -304,7 +309,7 @@ TEST_F(MainWindow, ShowTabByName)
                  {L"Misc.", form.ListView1},        {L"Misc. Info", form.ListView2}, {L"players", form.ListView2},
                  {L"", form.ListView2}};
     for (Case& c : cases) {
-        press(9);
+        press(cmd::ServersTab);
         form.showTab(c.name);
         EXPECT_TRUE(shown(c.list)) << testing::PrintToString(c.name);
         EXPECT_TRUE(shown(form.picScore.hwnd));
@@ -313,20 +318,20 @@ TEST_F(MainWindow, ShowTabByName)
 
 TEST_F(MainWindow, UserClickOnATabRunsTheDispatcher)
 {
-    click(form.cmdMenu[2]);
+    click(form.cmdMenu[cmd::PlayersTab]);
     EXPECT_TRUE(shown(form.ListView2));
-    EXPECT_TRUE(Visible(form.cmdMenu[42]));
+    EXPECT_TRUE(Visible(form.cmdMenu[cmd::BuddyHint]));
     // A click on a selected option button raises nothing; on the other one it does.
     int offs = 0;
-    form.setCommandSteps(31, {[&] { ++offs; }});
-    form.cmdMenu[31].Value(true);
-    click(form.cmdMenu[31]);
+    form.setCommandSteps(cmd::AutoRefreshOff, {[&] { ++offs; }});
+    form.cmdMenu[cmd::AutoRefreshOff].Value(true);
+    click(form.cmdMenu[cmd::AutoRefreshOff]);
     EXPECT_EQ(offs, 0);
-    form.cmdMenu[30].Value(true);
-    EXPECT_FALSE(form.cmdMenu[31].Value());
-    click(form.cmdMenu[31]);
+    form.cmdMenu[cmd::AutoRefreshOn].Value(true);
+    EXPECT_FALSE(form.cmdMenu[cmd::AutoRefreshOff].Value());
+    click(form.cmdMenu[cmd::AutoRefreshOff]);
     EXPECT_EQ(offs, 1);
-    EXPECT_FALSE(form.cmdMenu[30].Value());
+    EXPECT_FALSE(form.cmdMenu[cmd::AutoRefreshOn].Value());
 }
 
 TEST_F(MainWindow, CommandButtonsAreImageButtonsWithTheTableCaptions)
@@ -339,50 +344,50 @@ TEST_F(MainWindow, CommandButtonsAreImageButtonsWithTheTableCaptions)
         EXPECT_EQ(button.Caption(), caption) << i;
         // Tools find the buttons by their window text.
         EXPECT_EQ(frmMain::Text(button.hWnd()), imagebutton::CaptionWindowText(caption)) << i;
-        const bool option = i == 0 || i == 10 || i == 30 || i == 31;
+        const bool option = i == cmd::AutoJoinOff || i == cmd::AutoJoinOn || i == cmd::AutoRefreshOn || i == cmd::AutoRefreshOff;
         EXPECT_EQ(button.Mode() == 2, option) << i;
         if (info) {
             EXPECT_EQ(button.Enabled(), !info->startsDisabled) << i;
         }
     }
-    EXPECT_EQ(form.cmdMenu[32].Caption(), L"Get  Halo CE Server List");
-    EXPECT_EQ(form.cmdMenu[24].Caption(), L"Add                  ");
+    EXPECT_EQ(form.cmdMenu[cmd::ListRefresh].Caption(), L"Get  Halo CE Server List");
+    EXPECT_EQ(form.cmdMenu[cmd::FaveAdd].Caption(), L"Add                  ");
     // The window system gives a disabled button no clicks; clickIt still runs its command.
-    ASSERT_FALSE(IsWindowEnabled(form.cmdMenu[17].hWnd()));
+    ASSERT_FALSE(IsWindowEnabled(form.cmdMenu[cmd::Rcon].hWnd()));
     int runs = 0;
-    form.setCommandSteps(17, {[&] { ++runs; }});
-    form.clickIt(17);
+    form.setCommandSteps(cmd::Rcon, {[&] { ++runs; }});
+    form.clickIt(cmd::Rcon);
     EXPECT_EQ(runs, 1);
     // A hidden button's command runs through clickIt too.
-    press(9);
-    ASSERT_FALSE(Visible(form.cmdMenu[42]));
-    press(42);
+    press(cmd::ServersTab);
+    ASSERT_FALSE(Visible(form.cmdMenu[cmd::BuddyHint]));
+    press(cmd::BuddyHint);
     EXPECT_EQ(toasts.size(), 1u);
 }
 
 TEST_F(MainWindow, TheTwoOptionGroupsReleaseOnlyTheirOwnPartner)
 {
-    form.cmdMenu[10].Value(true);
-    form.cmdMenu[30].Value(true);
-    click(form.cmdMenu[0]);
-    EXPECT_TRUE(form.cmdMenu[0].Value());
-    EXPECT_FALSE(form.cmdMenu[10].Value());
-    EXPECT_TRUE(form.cmdMenu[30].Value()) << "the refresh pair is not touched";
-    click(form.cmdMenu[31]);
-    EXPECT_FALSE(form.cmdMenu[30].Value());
-    EXPECT_TRUE(form.cmdMenu[0].Value());
+    form.cmdMenu[cmd::AutoJoinOn].Value(true);
+    form.cmdMenu[cmd::AutoRefreshOn].Value(true);
+    click(form.cmdMenu[cmd::AutoJoinOff]);
+    EXPECT_TRUE(form.cmdMenu[cmd::AutoJoinOff].Value());
+    EXPECT_FALSE(form.cmdMenu[cmd::AutoJoinOn].Value());
+    EXPECT_TRUE(form.cmdMenu[cmd::AutoRefreshOn].Value()) << "the refresh pair is not touched";
+    click(form.cmdMenu[cmd::AutoRefreshOff]);
+    EXPECT_FALSE(form.cmdMenu[cmd::AutoRefreshOn].Value());
+    EXPECT_TRUE(form.cmdMenu[cmd::AutoJoinOff].Value());
 }
 
 TEST_F(MainWindow, UserClickOnTheShownTabKeepsItDown)
 {
-    click(form.cmdMenu[5]);
-    ASSERT_TRUE(form.cmdMenu[5].Value());
-    click(form.cmdMenu[5]); // a check button would toggle up; the view keeps its tab down
-    EXPECT_TRUE(form.cmdMenu[5].Value());
+    click(form.cmdMenu[cmd::SettingsTab]);
+    ASSERT_TRUE(form.cmdMenu[cmd::SettingsTab].Value());
+    click(form.cmdMenu[cmd::SettingsTab]); // a check button would toggle up; the view keeps its tab down
+    EXPECT_TRUE(form.cmdMenu[cmd::SettingsTab].Value());
     EXPECT_TRUE(shown(form.picSettings.hwnd));
-    click(form.cmdMenu[9]);
-    EXPECT_FALSE(form.cmdMenu[5].Value());
-    EXPECT_TRUE(form.cmdMenu[9].Value());
+    click(form.cmdMenu[cmd::ServersTab]);
+    EXPECT_FALSE(form.cmdMenu[cmd::SettingsTab].Value());
+    EXPECT_TRUE(form.cmdMenu[cmd::ServersTab].Value());
 }
 
 TEST_F(MainWindow, TimersTickThroughTheTickSource)

@@ -1,6 +1,10 @@
 // The main window's list refresh, detail query, pings and auto switches, against the lab's
 // master server and game servers on 127.0.0.1.
+#include "app/autoswitch.h"
 #include "app/frmMain.h"
+#include "app/ping.h"
+#include "app/query.h"
+#include "app/refresh.h"
 #include "app/services.h"
 #include "core/apperror.h"
 #include "core/registry.h"
@@ -72,12 +76,12 @@ protected:
             if (onBalloon)
                 onBalloon();
         });
-        form.serversIniPath = scratch.file(L"servers.ini");
-        form.echo = [this](const std::wstring& address) -> core::EchoTime {
+        ASSERT_TRUE(form.Load());
+        refresh().serversIniPath = scratch.file(L"servers.ini");
+        pings().echo = [this](const std::wstring& address) -> core::EchoTime {
             echoed.push_back(address);
             return echoTime;
         };
-        ASSERT_TRUE(form.Load());
         form.Show(SW_SHOWNOACTIVATE);
         toasts.clear();
     }
@@ -86,6 +90,11 @@ protected:
         SetShowPopMsgHandler(nullptr);
         SetShowPopupHandler(nullptr);
     }
+
+    ListRefresh& refresh() { return *form.feature<ListRefresh>(); }
+    Pings& pings() { return *form.feature<Pings>(); }
+    DetailQuery& query() { return *form.feature<DetailQuery>(); }
+    AutoSwitches& switches() { return *form.feature<AutoSwitches>(); }
 
     // Game servers from a scenario text, and a master listing them.
     void StartLab(const std::string& scenario)
@@ -103,7 +112,7 @@ protected:
             L"labmaster.exe", L"--port " + std::to_wstring(masterPort) + L" --list \"" + scratch.file(L"list.txt") +
                                   L"\" --log \"" + scratch.file(L"master.log") + L"\" --seconds 120");
         ASSERT_TRUE(testsupport::WaitForFileText(scratch.file(L"master.log"), "listening", kWaitMs));
-        form.master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
+        refresh().master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
     }
 
     static void WriteFile(const std::wstring& path, const std::string& text)
@@ -116,7 +125,7 @@ protected:
 
     void Refresh(int expectedRows)
     {
-        form.clickIt(32);
+        form.clickIt(cmd::ListRefresh);
         ASSERT_TRUE(PumpUntil([&] { return form.grdServers.rows() >= expectedRows; }))
             << "rows: " << form.grdServers.rows();
         Pump(300); // nothing more arrives
@@ -134,7 +143,7 @@ protected:
     {
         frmMain::SetText(form.txtIP, L"127.0.0.1");
         frmMain::SetText(form.txtPort, std::to_wstring(firstPort + index));
-        form.clickIt(12);
+        form.clickIt(cmd::Query);
         ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(form.ListView3) > 0; }));
     }
 
@@ -168,7 +177,7 @@ TEST_F(QueryLab, ExampleReplyBecomesTheRowWithItsTotalsAndRecord)
     EXPECT_EQ(frmMain::Text(form.txtOther), L"0");
     EXPECT_EQ(frmMain::Text(form.lblCount), L"Server Count: 1");
     EXPECT_TRUE(form.tmrPing.Enabled());
-    form.serversIni->Flush();
+    refresh().serversIni->Flush();
     const std::string ini = testsupport::ReadFileBytes(scratch.file(L"servers.ini"));
     EXPECT_NE(ini.find("name=Alpha"), std::string::npos) << ini;
     EXPECT_NE(ini.find("port=" + std::to_string(firstPort)), std::string::npos) << ini;
@@ -177,6 +186,44 @@ TEST_F(QueryLab, ExampleReplyBecomesTheRowWithItsTotalsAndRecord)
     Refresh(1);
     EXPECT_EQ(form.grdServers.rows(), 1);
     EXPECT_EQ(frmMain::Text(form.txtPlayers), L"5");
+}
+
+TEST_F(QueryLab, EveryRowReachesEachStatusRowListenerUntilItLeaves)
+{
+    StartLab("[server]\nname = S0\n[server]\nname = S1\n[server]\nname = S2\n");
+    // The player search and the buddies list both follow the rows; the second leaves from
+    // inside the event, after its second row.
+    std::vector<std::pair<std::wstring, int>> search;
+    std::vector<std::wstring> buddies;
+    int starts = 0, listsDone = 0;
+    core::Subscription buddiesListener;
+    core::Subscription searchListener = form.events().statusRow.listen(
+        [&](const core::StatusRow& row, int r) { search.emplace_back(row.name, r); });
+    buddiesListener = form.events().statusRow.listen([&](const core::StatusRow& row, int) {
+        buddies.push_back(row.name);
+        if (buddies.size() == 2)
+            buddiesListener.reset();
+    });
+    core::Subscription started = form.events().refreshStarted.listen([&] {
+        ++starts;
+        EXPECT_EQ(form.grdServers.rows(), 0) << "the grid is empty when a refresh starts";
+    });
+    core::Subscription done = form.events().listDone.listen([&] { ++listsDone; });
+
+    Refresh(3);
+    ASSERT_EQ(search.size(), 3u);
+    for (const auto& [name, r] : search)
+        EXPECT_EQ(form.grdServers.cellText(r, 1), name) << "the row number names the grid row";
+    EXPECT_EQ(buddies.size(), 2u);
+    EXPECT_FALSE(buddiesListener.active());
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(listsDone, 1);
+
+    searchListener.reset();
+    Refresh(3);
+    EXPECT_EQ(search.size(), 3u) << "a removed listener hears nothing more";
+    EXPECT_EQ(buddies.size(), 2u);
+    EXPECT_EQ(starts, 2);
 }
 
 TEST_F(QueryLab, GameTypesCountInTheirTotalsAndFullServersAreRed)
@@ -218,7 +265,7 @@ TEST_F(QueryLab, DatagramsFromUnprobedSendersAddNoRow)
 {
     StartLab(kAlpha);
     Refresh(1);
-    const long ws2Port = form.master.ws2.LocalPort();
+    const long ws2Port = refresh().master.ws2.LocalPort();
     ASSERT_GT(ws2Port, 0);
     // A forger on a port nobody probed, and a second answer in the name of the listed server
     // cannot come from its port: both are refused.
@@ -230,7 +277,7 @@ TEST_F(QueryLab, DatagramsFromUnprobedSendersAddNoRow)
     EXPECT_EQ(form.grdServers.rows(), 1);
     EXPECT_EQ(frmMain::Text(form.txtPlayers), L"5");
     // The same server asked again within the refresh answers again: still one row.
-    form.master.QueryServer("127.0.0.1", firstPort);
+    refresh().master.QueryServer("127.0.0.1", firstPort);
     Pump(500);
     EXPECT_EQ(form.grdServers.rows(), 1);
 }
@@ -286,8 +333,8 @@ TEST_F(QueryLab, DetailViewOfTheExampleReply)
                                                                    L"Red Vehicles|Custom",
                                                                    L"Blue Vehicles|Default"}));
     // The query showed the stored tab, enabled Launch and pinged the server.
-    EXPECT_TRUE(form.cmdMenu[2].Value());
-    EXPECT_TRUE(form.cmdMenu[kLaunchButton].Enabled());
+    EXPECT_TRUE(form.cmdMenu[cmd::PlayersTab].Value());
+    EXPECT_TRUE(form.cmdMenu[cmd::Launch].Enabled());
     EXPECT_EQ(echoed, (std::vector<std::wstring>{L"127.0.0.1"}));
     EXPECT_EQ(frmMain::Text(form.txtPing), L"79 ms");
     EXPECT_TRUE(toasts.empty());
@@ -295,11 +342,11 @@ TEST_F(QueryLab, DetailViewOfTheExampleReply)
     // A passworded server says so; "clear" empties the boxes and the panes and disables Launch.
     QueryServer(1);
     EXPECT_EQ(toasts, (std::vector<std::wstring>{L"Password required on this server."}));
-    form.clickIt(11);
+    form.clickIt(cmd::ClearServer);
     EXPECT_EQ(frmMain::Text(form.txtIP), L"");
     EXPECT_EQ(ListView_GetItemCount(form.ListView1), 0);
     EXPECT_EQ(frmMain::Text(form.lblText[6]), L"[...]");
-    EXPECT_FALSE(form.cmdMenu[kLaunchButton].Enabled());
+    EXPECT_FALSE(form.cmdMenu[cmd::Launch].Enabled());
 }
 
 TEST_F(QueryLab, QueryAndLaunchRefuseWhatTheyCannotSend)
@@ -318,14 +365,14 @@ TEST_F(QueryLab, QueryAndLaunchRefuseWhatTheyCannotSend)
         const wchar_t* toast; // nullptr: sends "\"
     };
     const Case cases[] = {
-        {L"", port.c_str(), 12, L"Please enter a server IP to query."},
-        {L"", port.c_str(), 18, L"Please select a server to join."},
-        {L"127.0.0.1", L"0", 18, L"Please select a server to join."},
-        {L"127.0.0.1", L"70000", 18, L"Please select a server to join."},
-        {L"127.0.0.256", port.c_str(), 18, L"Please select a server to join."},
-        {L"127.0.1", port.c_str(), 12, nullptr}, // not dotted: nothing sent, no toast
-        {L"127.0.0.1", port.c_str(), 12, nullptr},
-        {L"127.0.0.1", port.c_str(), 18, nullptr},
+        {L"", port.c_str(), cmd::Query, L"Please enter a server IP to query."},
+        {L"", port.c_str(), cmd::Launch, L"Please select a server to join."},
+        {L"127.0.0.1", L"0", cmd::Launch, L"Please select a server to join."},
+        {L"127.0.0.1", L"70000", cmd::Launch, L"Please select a server to join."},
+        {L"127.0.0.256", port.c_str(), cmd::Launch, L"Please select a server to join."},
+        {L"127.0.1", port.c_str(), cmd::Query, nullptr}, // not dotted: nothing sent, no toast
+        {L"127.0.0.1", port.c_str(), cmd::Query, nullptr},
+        {L"127.0.0.1", port.c_str(), cmd::Launch, nullptr},
     };
     for (const Case& c : cases) {
         toasts.clear();
@@ -351,24 +398,24 @@ TEST_F(QueryLab, ConnectionResetStopsTheRequeryWithOneBalloon)
     server.Bind(testsupport::FreePort(true), "127.0.0.1");
     frmMain::SetText(form.txtIP, L"127.0.0.1");
     frmMain::SetText(form.txtPort, std::to_wstring(server.LocalPort()));
-    form.clickIt(30);
-    form.clickIt(10);
+    form.clickIt(cmd::AutoRefreshOn);
+    form.clickIt(cmd::AutoJoinOn);
     ASSERT_TRUE(form.tmrRefresh.Enabled());
     // While the balloon is open the next re-query fails the same way.
     onBalloon = [&] {
         onBalloon = nullptr;
-        form.wsHaloData.InjectReadError(10054);
-        form.tmrRefresh_Timer();
+        query().wsHaloData.InjectReadError(10054);
+        switches().tmrRefresh_Timer();
         Pump(300);
     };
-    form.wsHaloData.InjectReadError(10054);
-    form.tmrRefresh_Timer();
+    query().wsHaloData.InjectReadError(10054);
+    switches().tmrRefresh_Timer();
     ASSERT_TRUE(PumpUntil([&] { return !balloons.empty(); }, 3000));
     Pump(300);
     EXPECT_EQ(balloons, (std::vector<std::wstring>{
                             L"Error Querying Server: The connection with the server was reset by remote host."}));
     EXPECT_FALSE(form.tmrRefresh.Enabled());
-    EXPECT_FALSE(form.cmdMenu[10].Value());
+    EXPECT_FALSE(form.cmdMenu[cmd::AutoJoinOn].Value());
 }
 
 namespace {
@@ -392,18 +439,18 @@ TEST_F(QueryLab, PingSweepShowsBandsNoAnswerAndLaterRows)
         {L"10.0.0.6", 5},
     };
     bool addDuringSweep = true;
-    form.echo = [&](const std::wstring& address) -> core::EchoTime {
+    pings().echo = [&](const std::wstring& address) -> core::EchoTime {
         echoed.push_back(address);
         if (addDuringSweep) {
             addDuringSweep = false;
             FillRows(form, {L"10.0.0.6"}); // a reply that comes during the sweep
-            form.tmrPing_Timer();          // and a tick: ignored
+            pings().tmrPing_Timer();          // and a tick: ignored
         }
         return times.at(address);
     };
     FillRows(form, {L"10.0.0.1", L"10.0.0.2", L"10.0.0.3", L"10.0.0.4", L"10.0.0.5", L""});
     form.tmrPing.setEnabled(true);
-    form.tmrPing_Timer();
+    pings().tmrPing_Timer();
     const auto ping = [&](int r) { return form.grdServers.cellText(r, 2); };
     const auto colour = [&](int r) { return form.grdServers.model().cell(r, 2).foreColor; };
     EXPECT_EQ(ping(1), L"79 ms");
@@ -417,14 +464,14 @@ TEST_F(QueryLab, PingSweepShowsBandsNoAnswerAndLaterRows)
     EXPECT_EQ(ping(6), L"???");
     EXPECT_EQ(ping(7), L"...");
     EXPECT_TRUE(form.tmrPing.Enabled()); // the late row waits for the next tick
-    form.tmrPing_Timer();
+    pings().tmrPing_Timer();
     EXPECT_EQ(ping(7), L"5 ms");
     EXPECT_FALSE(form.tmrPing.Enabled());
     EXPECT_EQ(echoed.size(), 6u); // each row once
 
     // The query pane's box: a silent server times out in red.
     frmMain::SetText(form.txtIP, L"10.0.0.5");
-    form.PingSelectedServer();
+    pings().PingSelectedServer();
     EXPECT_EQ(frmMain::Text(form.txtPing), L" timeout");
 }
 
@@ -437,27 +484,27 @@ TEST_F(QueryLab, PingTicksWhileTheListIsSentWaitForItsEndThenPingEveryRowOnce)
     // A tick of the ping timer in every wait of the sending run, with the rows so far.
     size_t echoedWhileSending = 0;
     int rowsAtTicks = 0;
-    const auto wait = form.master.wait;
-    form.master.wait = [&](int milliseconds) {
+    const auto wait = refresh().master.wait;
+    refresh().master.wait = [&](int milliseconds) {
         rowsAtTicks = form.grdServers.rows();
-        form.tmrPing_Timer();
+        pings().tmrPing_Timer();
         echoedWhileSending += echoed.size();
         return wait(milliseconds);
     };
     bool listSent = false;
-    const auto listQueried = form.master.onListQueried;
-    form.master.onListQueried = [&] {
+    const auto listQueried = refresh().master.onListQueried;
+    refresh().master.onListQueried = [&] {
         listSent = true;
         listQueried();
     };
-    form.clickIt(32);
+    form.clickIt(cmd::ListRefresh);
     ASSERT_TRUE(PumpUntil([&] { return listSent && form.grdServers.rows() == 12; }));
     Pump(300);
     EXPECT_GT(rowsAtTicks, 0) << "ticks came with rows waiting";
     EXPECT_EQ(echoedWhileSending, 0u) << "no echo inside the sending run";
     // Rows that came before the list's end were pinged then; the rest at the next tick.
     if (form.tmrPing.Enabled())
-        form.tmrPing_Timer();
+        pings().tmrPing_Timer();
     for (int r = 1; r <= 12; ++r)
         EXPECT_EQ(form.grdServers.cellText(r, 2), L"42 ms") << r;
     EXPECT_EQ(echoed.size(), 12u) << "each row once";
@@ -476,8 +523,9 @@ TEST_F(QueryLab, AutoSwitchesWriteTheirSettingAndDriveTheRequeryTimer)
         bool timer;
     };
     const Step steps[] = {
-        {10, L"1", nullptr, true}, {0, L"0", nullptr, false}, {30, nullptr, L"1", true},
-        {31, nullptr, L"0", false}, {10, L"1", nullptr, true},
+        {cmd::AutoJoinOn, L"1", nullptr, true},      {cmd::AutoJoinOff, L"0", nullptr, false},
+        {cmd::AutoRefreshOn, nullptr, L"1", true},   {cmd::AutoRefreshOff, nullptr, L"0", false},
+        {cmd::AutoJoinOn, L"1", nullptr, true},
     };
     for (const Step& s : steps) {
         form.clickIt(s.press);
@@ -488,10 +536,10 @@ TEST_F(QueryLab, AutoSwitchesWriteTheirSettingAndDriveTheRequeryTimer)
             EXPECT_EQ(stored(core::setting::AutoRefresh), s.autoRefresh) << s.press;
         }
         EXPECT_EQ(form.tmrRefresh.Enabled(), s.timer) << s.press;
-        EXPECT_TRUE(form.cmdMenu[static_cast<size_t>(s.press)].Value() || s.press == 31) << s.press;
+        EXPECT_TRUE(form.cmdMenu[s.press].Value() || s.press == cmd::AutoRefreshOff) << s.press;
     }
     // The servers tab switches auto-refresh off first: the timer stops, AutoJoin stays.
-    form.clickIt(9);
+    form.clickIt(cmd::ServersTab);
     EXPECT_FALSE(form.tmrRefresh.Enabled());
     EXPECT_EQ(stored(core::setting::AutoRefresh), L"0");
     EXPECT_EQ(stored(core::setting::AutoJoin), L"1");
@@ -502,12 +550,12 @@ TEST_F(QueryLab, RequeryTickQueriesOnlyWhileADetailViewIsShown)
     StartLab(kAlpha);
     frmMain::SetText(form.txtIP, L"127.0.0.1");
     frmMain::SetText(form.txtPort, std::to_wstring(firstPort));
-    form.clickIt(9); // servers view: the tick does nothing
-    form.tmrRefresh_Timer();
+    form.clickIt(cmd::ServersTab); // servers view: the tick does nothing
+    switches().tmrRefresh_Timer();
     Pump(500);
     EXPECT_EQ(ListView_GetItemCount(form.ListView3), 0);
-    form.clickIt(2); // players view
-    form.tmrRefresh_Timer();
+    form.clickIt(cmd::PlayersTab); // players view
+    switches().tmrRefresh_Timer();
     ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(form.ListView2) == 5; }, 5000));
     EXPECT_EQ(frmMain::Text(form.lblData), L"Alpha");
 }

@@ -71,30 +71,28 @@ TEST(Echo, LoopbackAnswersAndBadAddressesDoNot)
 
 TEST(AutoSwitch, CommandsWriteTheirSettings)
 {
+    using core::AutoSwitch;
     struct Case {
-        int index;
+        AutoSwitch which;
         const wchar_t* setting;
         const wchar_t* value;
         bool timerOn;
-        int button;
         bool buttonValue;
     };
     const Case cases[] = {
-        {10, L"AutoJoin", L"1", true, 10, true},
-        {0, L"AutoJoin", L"0", false, 0, true},
-        {30, L"AutoRefresh", L"1", true, 30, true},
-        {31, L"AutoRefresh", L"0", false, 30, false},
+        {AutoSwitch::JoinOn, L"AutoJoin", L"1", true, true},
+        {AutoSwitch::JoinOff, L"AutoJoin", L"0", false, true},
+        {AutoSwitch::RefreshOn, L"AutoRefresh", L"1", true, true},
+        {AutoSwitch::RefreshOff, L"AutoRefresh", L"0", false, false},
     };
     for (const auto& c : cases) {
-        const auto* command = core::FindAutoSwitchCommand(c.index);
-        ASSERT_TRUE(command) << c.index;
-        EXPECT_EQ(command->timerOn, c.timerOn) << c.index;
-        EXPECT_EQ(command->button, c.button) << c.index;
-        EXPECT_EQ(command->buttonValue, c.buttonValue) << c.index;
-        EXPECT_EQ(std::wstring(command->picture), c.timerOn ? L"on" : L"off") << c.index;
-        core::SaveAutoSwitch(*command);
-        EXPECT_EQ(core::RegGetString(HKEY_CURRENT_USER, core::kParametersKey, c.setting), c.value)
-            << c.index;
+        const auto& command = core::AutoSwitchCommandOf(c.which);
+        const int which = static_cast<int>(c.which);
+        EXPECT_EQ(command.which, c.which);
+        EXPECT_EQ(command.timerOn, c.timerOn) << which;
+        EXPECT_EQ(command.buttonValue, c.buttonValue) << which;
+        EXPECT_EQ(std::wstring(command.picture), c.timerOn ? L"on" : L"off") << which;
+        core::SaveAutoSwitch(command);
+        EXPECT_EQ(core::RegGetString(HKEY_CURRENT_USER, core::kParametersKey, c.setting), c.value) << which;
     }
-    EXPECT_FALSE(core::FindAutoSwitchCommand(12));
 }

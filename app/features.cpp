@@ -1,0 +1,19 @@
+#include "app/features.h"
+
+#include "app/autoswitch.h"
+#include "app/ping.h"
+#include "app/query.h"
+#include "app/refresh.h"
+
+namespace app {
+
+void InstallFeatures(frmMain& form)
+{
+    // In this order: the pings look at the refresh, the detail query at the pings.
+    InstallListRefresh(form);
+    InstallPings(form);
+    InstallDetailQuery(form);
+    InstallAutoSwitches(form);
+}
+
+} // namespace app

@@ -1,0 +1,51 @@
+// What the other windows of the program (buddies, player search, mirrors, theme editor, ...)
+// may use of the main window: the server in its query boxes, its commands, its notice, and
+// the events it raises. They hold a MainWindowAccess&, never the window's controls. No
+// window-system header here.
+#pragma once
+
+#include "app/address.h"
+#include "app/commands.h"
+#include "core/event.h"
+#include "core/statusreply.h"
+
+#include <string>
+
+namespace app {
+
+// The events of the main window and of the features installed in it. Listen with
+// `events.statusRow.listen(...)` and keep the returned core::Subscription as long as the
+// listener should run.
+struct MainEvents {
+    // Every row a list refresh adds to the grid, with its row number (1 = first).
+    core::Event<const core::StatusRow&, int> statusRow;
+    // A list refresh starts: the grid and the totals were just emptied.
+    core::Event<> refreshStarted;
+    // The master's list has arrived in full and every server of it was asked.
+    core::Event<> listDone;
+    // "Go!" with a name in the find-player box (the refresh has started).
+    core::Event<const std::wstring&> playerSearch;
+    // The buddies button was pressed: the buddies window shows or hides.
+    core::Event<> buddiesToggle;
+    // Launch sent its query to the server (the buddies window gets out of the way).
+    core::Event<> preJoinSent;
+    // A datagram of bytesTotal bytes waits on Launch's socket (DetailQuery::wsPass).
+    core::Event<long> preJoinReply;
+    // A detail reply named this map; the name is safe as a file name.
+    core::Event<const std::wstring&> detailMap;
+};
+
+class MainWindowAccess {
+public:
+    virtual ~MainWindowAccess() = default;
+    // The server in the query boxes, as typed.
+    virtual ServerText currentServer() const = 0;
+    virtual void setCurrentServer(const ServerText& server) = 0;
+    // Runs a command as its button would (the dispatcher with its error trap).
+    virtual void runCommand(CommandIndex command) = 0;
+    // The short notice that fades by itself (the toast).
+    virtual void showNotice(const std::wstring& text) = 0;
+    virtual MainEvents& events() = 0;
+};
+
+} // namespace app

@@ -1,0 +1,79 @@
+#include "app/ping.h"
+
+#include "app/address.h"
+#include "app/icons.h"
+#include "app/refresh.h"
+#include "core/echo.h"
+#include "core/msgwait.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kPingInterval = 11000;
+
+// The grid as the ping sweep reads and writes it.
+class GridPingRows : public core::PingSweepRows {
+public:
+    explicit GridPingRows(grid::vbalGrid& grid) : grid_(grid) {}
+    int RowCount() const override { return grid_.rows(); }
+    std::wstring Address(int row) const override { return grid_.cellText(row, 3); }
+    std::wstring PingText(int row) const override { return grid_.cellText(row, 2); }
+    void SetPing(int row, const core::PingPresentation& cell) override
+    {
+        grid_.setCellText(row, 2, cell.text);
+        grid_.setCellForeColor(row, 2, ToColorRef(cell.colour));
+        if (cell.warningPicture)
+            grid_.setCellPicture(row, 2, icon::Warning);
+    }
+
+private:
+    grid::vbalGrid& grid_;
+};
+
+} // namespace
+
+Pings::Pings(frmMain& form) : form_(form), refresh_(form.feature<ListRefresh>())
+{
+    echo = [](const std::wstring& address) { return core::Ping(address); };
+    form.tmrPing.attach([this] { tmrPing_Timer(); }, kPingInterval, false);
+    onRow_ = form.events().statusRow.listen([this](const core::StatusRow&, int) {
+        if (!form_.tmrPing.Enabled())
+            form_.tmrPing.setEnabled(true);
+    });
+    onListDone_ = form.events().listDone.listen([this] {
+        if (sweepAfterList_ && form_.tmrPing.Enabled())
+            tmrPing_Timer();
+    });
+}
+
+void Pings::tmrPing_Timer()
+{
+    if (pingSweep.Running())
+        return;
+    // Echo waits inside the sending run's waits would hold the sending back: the sweep
+    // waits for the list to be sent (the timer stays on in case the list never ends).
+    if (refresh_ && refresh_->master.Sending()) {
+        sweepAfterList_ = true;
+        return;
+    }
+    sweepAfterList_ = false;
+    GridPingRows rows(form_.grdServers);
+    const bool more = pingSweep.Run(rows, echo);
+    form_.tmrPing.setEnabled(more);
+}
+
+void Pings::PingSelectedServer()
+{
+    const core::EchoTime time = echo(Trimmed(frmMain::Text(form_.txtIP)));
+    if (!core::MsgWait(50))
+        return;
+    const core::PingPresentation box = core::PingBoxFor(time);
+    SetControlColors(form_.txtPing, ToColorRef(box.colour), RGB(255, 255, 255));
+    frmMain::SetText(form_.txtPing, box.text);
+    InvalidateRect(form_.txtPing, nullptr, TRUE);
+}
+
+void InstallPings(frmMain& form) { form.addFeature(std::make_unique<Pings>(form)); }
+
+} // namespace app

@@ -1,0 +1,209 @@
+#include "app/query.h"
+#include "app/version.h"
+
+#include "app/address.h"
+#include "app/ping.h"
+#include "app/services.h"
+#include "core/apperror.h"
+#include "core/codepage.h"
+#include "core/detailreply.h"
+#include "core/msgwait.h"
+#include "core/registry.h"
+#include "core/settings.h"
+#include "core/smallservices.h"
+#include "core/wholenumber.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace app {
+
+namespace {
+
+constexpr wchar_t kErrorQueryingServer[] = L"Error Querying Server";
+constexpr wchar_t kDefaultQueryTab[] = L"Players";
+constexpr int kPersonImage = 0; // ImageList1's first picture
+
+void AddListItem(HWND list, const std::wstring& text, int image, std::initializer_list<std::wstring> subItems)
+{
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | (image >= 0 ? LVIF_IMAGE : 0);
+    item.iItem = ListView_GetItemCount(list);
+    item.pszText = const_cast<wchar_t*>(text.c_str());
+    item.iImage = image;
+    const int at = ListView_InsertItem(list, &item);
+    if (at < 0)
+        return;
+    int column = 1;
+    for (const std::wstring& sub : subItems) {
+        ListView_SetItemText(list, at, column, const_cast<wchar_t*>(sub.c_str()));
+        ++column;
+    }
+}
+
+} // namespace
+
+DetailQuery::DetailQuery(frmMain& form) : form_(form)
+{
+    wsHaloData.onDataArrival = [this](long bytesTotal) { wsHaloData_DataArrival(bytesTotal); };
+    wsPass.onDataArrival = [this](long bytesTotal) { form_.events().preJoinReply.raise(bytesTotal); };
+
+    for (HWND list : {form.ListView2, form.ListView3, form.ListView5})
+        ListView_SetImageList(list, form.ImageList1, LVSIL_SMALL);
+
+    // The tab a query shows, as stored.
+    if (frmMain::Text(form.cmbShowTab).empty()) {
+        std::wstring tab = core::RegGetString(HKEY_CURRENT_USER, core::kParametersKey, core::setting::querytab);
+        if (tab == core::kNotFound || tab.empty())
+            tab = kDefaultQueryTab;
+        if (SendMessageW(form.cmbShowTab, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(tab.c_str())) == CB_ERR)
+            SendMessageW(form.cmbShowTab, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(kDefaultQueryTab));
+    }
+
+    form.setCommandSteps(cmd::ClearServer, {[this] {
+                                                frmMain::SetText(form_.txtIP, L"");
+                                                frmMain::SetText(form_.txtPort, L"");
+                                            },
+                                            [this] {
+                                                detailGate.Cancel();
+                                                form_.ResetServerInfo();
+                                            },
+                                            [this] { form_.cmdMenu[cmd::Launch].Enabled(false); }});
+    form.setCommandSteps(cmd::Query, {[this] { QueryCurrentServer(); }});
+    form.setCommandSteps(cmd::Launch, {[this] { SendPreJoinQuery(); }});
+}
+
+void DetailQuery::QueryCurrentServer()
+{
+    const std::wstring ip = frmMain::Text(form_.txtIP);
+    if (ip.empty()) {
+        ShowPopMsg(core::kQueryNeedsAddress);
+        return;
+    }
+    form_.showTab(frmMain::Text(form_.cmbShowTab));
+    form_.cmdMenu[cmd::Launch].Enabled(true);
+    form_.ResetListViews();
+
+    const std::wstring portText = frmMain::Text(form_.txtPort);
+    const auto sendable = [&] { return core::IsDottedAddress(ip) && core::ToWholeNumber(portText, LLONG_MIN, LLONG_MAX); };
+    if (sendable()) {
+        const auto port = core::ToWholeNumber(portText, 0, 65535);
+        if (!port)
+            throw core::AppError(6, L"Overflow");
+        const std::wstring host = Trimmed(ip);
+        wsHaloData.SetRemoteHost(core::ToCodePage(host));
+        wsHaloData.SetRemotePort(static_cast<long>(*port));
+        detailGate.Queried(host, static_cast<std::uint16_t>(*port));
+        wsHaloData.SendData("\\");
+    }
+    if (!core::MsgWait(0))
+        return;
+    if (sendable())
+        if (Pings* pings = form_.feature<Pings>())
+            pings->PingSelectedServer();
+}
+
+void DetailQuery::SendPreJoinQuery()
+{
+    const std::wstring ip = frmMain::Text(form_.txtIP);
+    const std::wstring port = frmMain::Text(form_.txtPort);
+    // The game is later started with this server: a plain address and a real port only.
+    if (ip.empty() || !core::IsJoinableServer(ip, port)) {
+        ShowPopMsg(core::kJoinNeedsAddress);
+        return;
+    }
+    wsPass.SetRemoteHost(core::ToCodePage(Trimmed(ip)));
+    wsPass.SetRemotePort(static_cast<long>(*core::ParsePort(port)));
+    wsPass.SendData("\\");
+    form_.events().preJoinSent.raise();
+}
+
+void DetailQuery::wsHaloData_DataArrival(long)
+{
+    std::string bytes;
+    try {
+        bytes = wsHaloData.GetData();
+    } catch (const core::AppError& e) {
+        if (e.number() != core::kErrConnectionReset)
+            return;
+        // The re-query would raise the same error on every tick.
+        form_.tmrRefresh.setEnabled(false);
+        form_.cmdMenu[cmd::AutoJoinOn].Value(false);
+        form_.cmdMenu[cmd::BuddiesToggle].Value(false);
+        if (balloonOpen_)
+            return;
+        balloonOpen_ = true;
+        try {
+            ShowPopup(kConnectionResetMessage, kErrorQueryingServer);
+        } catch (...) {
+        }
+        balloonOpen_ = false;
+        return;
+    }
+    const long peerPort = wsHaloData.PeerPort();
+    if (peerPort <= 0 || peerPort > 65535 ||
+        !detailGate.Accept(wsHaloData.RemoteHostIP(), static_cast<std::uint16_t>(peerPort)))
+        return;
+
+    auto& f = form_;
+    const std::optional<core::DetailReply> reply = core::ParseDetailReply(core::FromCodePage(bytes));
+    if (!reply) {
+        // Nothing of the last server may stay beside an unreadable answer.
+        f.ResetListViews();
+        for (size_t i : {4, 6, 7, 8, 9, 10})
+            frmMain::SetText(f.lblText[i], core::kEmptyInfo);
+        SetControlColors(f.lblText[4], RGB(247, 247, 247), ToColorRef(core::kStatusLineDesignColour));
+        return;
+    }
+    if (reply->passwordRequired)
+        ShowPopMsg(core::kPasswordRequired);
+
+    AddListItem(f.ListView3, core::kRedTeam, kPersonImage, {std::to_wstring(reply->redScore)});
+    AddListItem(f.ListView3, core::kBlueTeam, kPersonImage, {std::to_wstring(reply->blueScore)});
+
+    for (const core::DetailSetting& setting : reply->settings) {
+        if (setting.showsQueryPort)
+            AddListItem(f.ListView1, setting.text, -1, {frmMain::Text(f.txtPort)});
+        else
+            AddListItem(f.ListView1, setting.text, -1, {setting.value});
+    }
+
+    std::vector<core::PlayerRow> players = reply->players;
+    std::stable_sort(players.begin(), players.end(), [](const core::PlayerRow& a, const core::PlayerRow& b) {
+        return core::ComparePlayerRows(a, b, core::PlayerColumn::Score) > 0;
+    });
+    for (const core::PlayerRow& player : players)
+        AddListItem(f.ListView2, player.name, kPersonImage, {player.score, player.team});
+    if (players.empty())
+        AddListItem(f.ListView2, core::kNoPlayers, kPersonImage, {});
+
+    const auto orEmpty = [](const std::wstring& text) { return text.empty() ? std::wstring(core::kEmptyInfo) : text; };
+    frmMain::SetText(f.lblData, reply->serverName);
+    frmMain::SetText(f.lblText[4], orEmpty(reply->statusLine));
+    SetControlColors(f.lblText[4], RGB(247, 247, 247), ToColorRef(reply->statusColour));
+    InvalidateRect(f.lblText[4], nullptr, TRUE);
+    frmMain::SetText(f.lblText[6], reply->mapLabel);
+    frmMain::SetText(f.lblText[7], reply->gameTypeLabel);
+    frmMain::SetText(f.lblText[8], reply->gameVariantLabel);
+    frmMain::SetText(f.lblText[9], orEmpty(reply->playersLabel));
+    if (reply->gameSettings) {
+        for (const core::GameSettingRow& row : reply->gameSettings->game)
+            AddListItem(f.ListView4, row.text, -1, {row.value});
+        for (const core::GameSettingRow& row : reply->gameSettings->vehicles)
+            AddListItem(f.ListView5, row.text, -1, {row.value});
+        frmMain::SetText(f.lblText[10], reply->gameSettings->teamKilling);
+    } else {
+        frmMain::SetText(f.lblText[10], core::kEmptyInfo);
+    }
+    frmMain::SetText(f.hwnd(), core::DetailCaption(*reply, FullVersion(), f.cmdMenu[cmd::ServersTab].Value()));
+    if (reply->mapNameSafe)
+        f.events().detailMap.raise(reply->mapName);
+}
+
+void InstallDetailQuery(frmMain& form) { form.addFeature(std::make_unique<DetailQuery>(form)); }
+
+} // namespace app
