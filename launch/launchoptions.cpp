@@ -1,0 +1,133 @@
+#include "launch/launchoptions.h"
+
+#include "core/settings.h"
+
+namespace launch {
+
+namespace {
+
+std::wstring_view TrimBlanks(std::wstring_view text)
+{
+    const auto first = text.find_first_not_of(L' ');
+    if (first == std::wstring_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
+}
+
+const wchar_t* Part(bool set, const wchar_t* option) { return set ? option : L" "; }
+
+} // namespace
+
+std::wstring UnableToLaunchText(std::wstring_view workingFolder)
+{
+    return L"Unable to launch game \r\nDirectory: " + std::wstring(workingFolder) + L"\r\nExe: " + kGameProgram;
+}
+
+std::wstring LaunchOptions(const LaunchChoices& c)
+{
+    std::wstring line;
+    line += Part(c.console, L" -console");
+    line += Part(c.screenshot, L" -screenshot");
+    line += Part(c.noVideo, L" -novideo");
+    line += Part(c.noJoystick, L" -nojoystick");
+    line += c.password ? L" -password " + *c.password + L" " : L" ";
+    line += L" ";
+    line += TrimBlanks(c.videoText);
+    if (!c.address.empty()) {
+        if (!c.port.empty())
+            line += L" -connect " + c.address + L":" + c.port;
+    } else if (!c.port.empty()) {
+        line += L" ";
+    }
+    return line;
+}
+
+bool ReportsPassword(const core::StatusReply& reply)
+{
+    for (const core::ReplyPair& pair : reply.pairs)
+        if (pair.key == L"password" && (!pair.hasValue || pair.value != L"0"))
+            return true;
+    return false;
+}
+
+std::optional<std::wstring> FavoritePassword(const std::vector<core::FavoriteEntry>& favourites,
+                                             std::wstring_view hostText)
+{
+    for (const core::FavoriteEntry& row : favourites)
+        if (!row.password.empty() && row.host == hostText)
+            return row.password;
+    return std::nullopt;
+}
+
+std::wstring GameWorkingFolder(std::wstring_view gameFolder)
+{
+    std::wstring folder;
+    for (;;) {
+        const auto slash = gameFolder.find(L'\\');
+        folder += gameFolder.substr(0, slash);
+        folder += L'\\';
+        if (slash == std::wstring_view::npos)
+            return folder;
+        gameFolder.remove_prefix(slash + 1);
+    }
+}
+
+bool IsGameFolderKnown(std::wstring_view gameFolder)
+{
+    return gameFolder != core::kNotFound && gameFolder.find_first_not_of(L" \t") != std::wstring_view::npos;
+}
+
+void PreJoinGate::Queried(std::wstring_view address, std::uint16_t port)
+{
+    waiting_.emplace(std::wstring(address), port);
+}
+
+bool PreJoinGate::Accept(std::wstring_view address, std::uint16_t port)
+{
+    if (!waiting_ || waiting_->first != address || waiting_->second != port)
+        return false;
+    waiting_.reset();
+    return true;
+}
+
+bool PreJoinGate::AcceptFailure()
+{
+    if (!waiting_)
+        return false;
+    waiting_.reset();
+    return true;
+}
+
+PreJoinPlan PlanPreJoin(const PreJoinInput& input)
+{
+    PreJoinPlan plan;
+    if (!input.datagram && input.readError == 10054) {
+        plan.releaseSwitches = true;
+        plan.toasts.push_back(kServerGone);
+    }
+    // An unreadable reply counts as empty text: no fields, so no name.
+    const core::StatusReply reply = core::SplitStatusReply(input.datagram.value_or(std::wstring()));
+    const bool hasFields = !(reply.fieldCount == 1 && reply.name.empty());
+
+    LaunchChoices choices = input.choices;
+    choices.password.reset();
+    if (hasFields && ReportsPassword(reply))
+        choices.password = FavoritePassword(input.favourites, choices.address + L":" + choices.port);
+
+    plan.workingFolder = GameWorkingFolder(input.gameFolder);
+    if (!IsGameFolderKnown(input.gameFolder)) {
+        plan.toasts.push_back(kLocateGameFirst);
+        return plan;
+    }
+    if (!choices.address.empty() && hasFields) {
+        plan.toasts.push_back(kJoiningPrefix + reply.name);
+        plan.announceName = reply.name;
+        plan.announceHost = input.sender;
+    }
+    plan.launch = true;
+    plan.application = input.gameFolder + L"\\" + kGameProgram;
+    plan.commandLine = LaunchOptions(choices);
+    return plan;
+}
+
+} // namespace launch
