@@ -55,6 +55,17 @@ std::wstring SanitizeIniText(std::wstring_view text)
     return clean;
 }
 
+namespace {
+// A section or key name as it is written and as it is looked up: line breaks and NULs
+// blanked, then surrounding blanks dropped, so a name reads back under the name it was
+// written with.
+std::wstring IniName(std::wstring_view name)
+{
+    const std::wstring clean = SanitizeIniText(name);
+    return std::wstring(Trim(clean));
+}
+} // namespace
+
 std::wstring QuoteIniValue(std::wstring_view value)
 {
     if (value.empty())
@@ -96,13 +107,13 @@ void IniDocument::AddLine(const std::wstring& line)
 
 const IniDocument::Section* IniDocument::Find(std::wstring_view section) const
 {
-    const auto found = index_.find(Lower(Trim(section)));
+    const auto found = index_.find(Lower(IniName(section)));
     return found == index_.end() ? nullptr : &sections_[found->second];
 }
 
-const std::wstring* IniDocument::FindKeyLine(const Section& section, std::wstring_view key)
+const std::wstring* IniDocument::FindKeyLine(const Section& section, std::wstring_view keyName)
 {
-    key = Trim(key);
+    const std::wstring key = IniName(keyName);
     for (const std::wstring& line : section.lines)
         if (SameName(KeyOf(line), key) && !Trim(line).empty())
             return &line;
@@ -134,8 +145,8 @@ bool IniDocument::HasKey(std::wstring_view section, std::wstring_view key) const
 
 void IniDocument::Write(std::wstring_view sectionName, std::wstring_view keyName, std::wstring_view value)
 {
-    const std::wstring section = SanitizeIniText(Trim(sectionName));
-    const std::wstring key = SanitizeIniText(Trim(keyName));
+    const std::wstring section = IniName(sectionName);
+    const std::wstring key = IniName(keyName);
     const std::wstring line = key + L"=" + QuoteIniValue(SanitizeIniText(value));
 
     Section* found = const_cast<Section*>(Find(section));

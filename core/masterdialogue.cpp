@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 
 #include "core/apperror.h"
 #include "core/msgwait.h"
@@ -91,10 +90,10 @@ void MasterDialogue::ws1_DataArrival(long)
         } catch (const AppError&) {
             // an unusable entry is skipped; the wait and the next one follow
         }
-        // Paced against the run's schedule; even a send that is due at once lets the
-        // queued messages run first.
-        const int milliseconds = std::max(1, schedule_.WaitAfterSend(sentAt, clock()));
-        if (!wait(milliseconds) || !*alive)
+        // Paced against the run's schedule: a send that is due already goes at once, and
+        // the schedule bounds how many go in a row before a wait lets messages run.
+        const int milliseconds = schedule_.WaitAfterSend(sentAt, clock());
+        if (milliseconds > 0 && (!wait(milliseconds) || !*alive))
             return;
     }
     querying_ = false;

@@ -45,9 +45,9 @@ public:
     // Where the master is; the setting by default.
     std::function<MasterServerAddress()> masterAddress = MasterServerSetting;
     // The pacing wait; the program's message-pumping wait by default. False ends the run
-    // (the program is closing). Each send is followed by one wait of 1 to 10 ms: the time
-    // left until the next send's slot (a run keeps to one server every 10 ms, catching up
-    // at most one extra a period when behind).
+    // (the program is closing). A run keeps to one server every 10 ms on average: after a
+    // send it waits the time left until the next send's slot; sends that fell due while a
+    // wait ran late go out together, a few at most, before the next wait.
     std::function<bool(int milliseconds)> wait;
     // The pacing clock in microseconds; a steady system counter by default.
     std::function<std::uint64_t()> clock;

@@ -44,25 +44,66 @@ std::string MasterListRequest(std::string_view challenge)
     return request;
 }
 
+namespace {
+// The challenge has six characters; a greeting may also end with the terminator, which
+// then closes a shorter challenge.
+constexpr size_t kChallengeSize = 6;
+constexpr std::string_view kSecureKey = "\\secure";
+
+bool IsPrefixOf(std::string_view head, std::string_view whole) { return whole.substr(0, head.size()) == head; }
+} // namespace
+
 MasterListDecoder::Result MasterListDecoder::Feed(std::string_view arrival)
 {
     Result result;
-    // The challenge opens a connection; once list bytes have come, "\basic" is entry data.
-    if (!listStarted_ && arrival.substr(0, kChallengeMarker.size()) == kChallengeMarker) {
+    switch (phase_) {
+    case Phase::Finished:
+        break;
+    case Phase::Greeting: {
+        pending_.append(arrival);
+        // Too short to tell the greeting from list data: more bytes decide.
+        if (pending_.size() < kChallengeMarker.size() && IsPrefixOf(pending_, kChallengeMarker))
+            break;
+        if (!IsPrefixOf(kChallengeMarker, pending_)) {
+            phase_ = Phase::List; // no greeting on this connection: it is all list data
+            DecodeEntries(result);
+            break;
+        }
+        const size_t end = pending_.find(kListTerminator, kChallengeMarker.size());
+        const std::string_view greeting = std::string_view(pending_).substr(0, end);
+        const std::string challenge = ChallengeOf(greeting);
+        // The challenge is the value of the key "secure": until it has come whole, the
+        // last field may still be that key's name or a part of the value.
+        const bool whole = challenge.size() >= kChallengeSize && !greeting.ends_with(kSecureKey);
+        if (end == std::string::npos && !whole)
+            break;
         result.challenge = true;
-        result.request = MasterListRequest(ChallengeOf(arrival));
-        return result;
+        result.request = MasterListRequest(challenge);
+        pending_.clear();
+        phase_ = Phase::List;
+        break;
     }
-    if (!arrival.empty())
-        listStarted_ = true;
+    case Phase::List:
+        pending_.append(arrival);
+        DecodeEntries(result);
+        break;
+    }
+    result.finished = phase_ == Phase::Finished;
+    return result;
+}
 
-    std::string data = std::move(pending_);
-    data.append(arrival);
+void MasterListDecoder::DecodeEntries(Result& result)
+{
     size_t at = 0;
     for (;;) {
-        const std::string_view rest = std::string_view(data).substr(at);
-        // Hold back what may be (the start of) the terminator: more bytes decide.
-        if (rest.size() <= kListTerminator.size() && kListTerminator.substr(0, rest.size()) == rest)
+        const std::string_view rest = std::string_view(pending_).substr(at);
+        if (IsPrefixOf(kListTerminator, rest)) {
+            phase_ = Phase::Finished;
+            pending_.clear();
+            return;
+        }
+        // Hold back what may be the start of the terminator: more bytes decide.
+        if (rest.size() < kListTerminator.size() && IsPrefixOf(rest, kListTerminator))
             break;
         if (rest.size() < kServerEntrySize)
             break;
@@ -73,15 +114,13 @@ MasterListDecoder::Result MasterListDecoder::Feed(std::string_view arrival)
             ++result.skipped;
         at += kServerEntrySize;
     }
-    pending_ = data.substr(at);
-    result.finished = pending_ == kListTerminator;
-    return result;
+    pending_.erase(0, at);
 }
 
 void MasterListDecoder::Reset()
 {
     pending_.clear();
-    listStarted_ = false;
+    phase_ = Phase::Greeting;
 }
 
 } // namespace core

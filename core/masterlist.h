@@ -31,36 +31,41 @@ ServerEntry DecodeServerEntry(std::string_view six);
 // (224-239.x.x.x) and the broadcast address. Loopback and private addresses pass.
 bool IsProbableGameServer(const ServerEntry& entry);
 
-// The challenge of a "\basic..." arrival: the field after its last "\".
+// The challenge of a "\basic..." greeting: the field after its last "\".
 std::string ChallengeOf(std::string_view arrival);
 
 // The list request answering `challenge`; the validate answer is empty when the challenge
 // is too short to have one.
 std::string MasterListRequest(std::string_view challenge);
 
-// Decodes one connection's bytes as they arrive. TCP delivers a stream, so entries and
-// the terminator can be split anywhere between arrivals: whole entries are taken, a
-// trailing partial entry is carried to the next arrival, and "\final\" counts only where
-// an entry would start and nothing follows it yet (entry bytes may spell it).
+// Decodes one connection's bytes as they arrive. TCP delivers a stream, so the greeting,
+// entries and the terminator can be split anywhere between arrivals. The greeting is
+// answered once its challenge is whole; after the request the connection carries list data
+// only: whole entries are taken, a trailing partial entry is carried to the next arrival,
+// and the first "\final\" where an entry would start ends the list. Whatever comes after
+// that is ignored: a master ends its list with it, and bytes behind it are no servers.
 class MasterListDecoder {
 public:
     struct Result {
-        bool challenge = false;           // the arrival was the challenge
+        bool challenge = false;           // the greeting is complete: send `request`
         std::string request;              // what to send back for it
         std::vector<ServerEntry> servers; // entries to probe, in list order
         int skipped = 0;                  // entries that can be no game server
-        bool finished = false;            // the data so far ends with the terminator
+        bool finished = false;            // the list is complete
     };
 
     Result Feed(std::string_view arrival);
-    // A new connection: forgets carried bytes.
+    // A new connection: forgets carried bytes and state.
     void Reset();
 
     size_t carried() const { return pending_.size(); }
 
 private:
-    std::string pending_;
-    bool listStarted_ = false;
+    enum class Phase { Greeting, List, Finished };
+    void DecodeEntries(Result& result);
+
+    Phase phase_ = Phase::Greeting;
+    std::string pending_; // greeting so far, or the bytes of a partial entry
 };
 
 } // namespace core

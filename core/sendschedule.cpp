@@ -1,24 +1,25 @@
 #include "core/sendschedule.h"
 
-#include <algorithm>
-
 namespace core {
 
 int SendSchedule::WaitAfterSend(std::uint64_t sentAt, std::uint64_t now)
 {
     if (!started_) {
         started_ = true;
-        slot_ = sentAt;
-        previous_ = sentAt - std::min(sentAt, period_);
+        start_ = sentAt;
+        sent_ = 0;
+        burst_ = 0;
     }
-    slot_ += period_;
-    const std::uint64_t maxLag = kMaxLagPeriods * period_;
-    if (sentAt > slot_ + maxLag)
-        slot_ = sentAt - maxLag;
-    const std::uint64_t next = std::max(slot_, previous_ + period_);
-    previous_ = sentAt;
-    if (next <= now)
-        return 0;
+    ++sent_;
+    ++burst_;
+    const std::uint64_t next = start_ + sent_ * period_;
+    if (next <= now) {
+        if (burst_ < maxBurst_)
+            return 0;
+        burst_ = 0;
+        return 1;
+    }
+    burst_ = 0;
     return static_cast<int>((next - now + 999) / 1000);
 }
 

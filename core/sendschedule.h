@@ -1,8 +1,9 @@
-// Paces a run of sends: the n-th send of a run is due at start + n x period. Time spent
-// between sends (handlers run inside the waits, a wait that ends late) is taken from the
-// next waits instead of being added to them. A run never gets ahead of its schedule; when
-// it has fallen behind it catches up with at most one extra send a period (any three sends
-// span a period at least), and lag beyond kMaxLagPeriods is forgiven rather than caught up.
+// Paces a run of sends: the n-th send of a run is due at start + n x period, and the run
+// keeps that average whatever the waits between sends do. Time spent between sends
+// (handlers run inside the waits, a wait that ends late) comes off the next wait; when a
+// wake finds several sends due, they go out together, at most kMaxBurst in a row before
+// the next wait lets messages run. Lag is never forgiven, so how late the system's waits
+// end does not add up over a run.
 #pragma once
 
 #include <cstdint>
@@ -11,21 +12,27 @@ namespace core {
 
 class SendSchedule {
 public:
-    explicit SendSchedule(std::uint64_t periodMicroseconds) : period_(periodMicroseconds) {}
+    static constexpr int kMaxBurst = 4;
+
+    explicit SendSchedule(std::uint64_t periodMicroseconds, int maxBurst = kMaxBurst)
+        : period_(periodMicroseconds), maxBurst_(maxBurst < 1 ? 1 : maxBurst)
+    {
+    }
 
     // Forgets the run: the next send starts a new one.
     void Restart() { started_ = false; }
 
-    // A send went out at `sentAt`; returns the wait, in whole milliseconds rounded up,
-    // from `now` until the next send is due (0 when it is due already).
+    // A send went out at `sentAt`. Returns 0 when the next send is due already and may go
+    // at once; otherwise the wait, in whole milliseconds rounded up, from `now` until the
+    // next send is due (at least 1 after a full burst, so queued messages get to run).
     int WaitAfterSend(std::uint64_t sentAt, std::uint64_t now);
-
-    static constexpr std::uint64_t kMaxLagPeriods = 10;
 
 private:
     std::uint64_t period_;
-    std::uint64_t slot_ = 0;     // when the next send is due by the schedule
-    std::uint64_t previous_ = 0; // the send before the last one
+    int maxBurst_;
+    std::uint64_t start_ = 0; // when the run's first send went out
+    std::uint64_t sent_ = 0;  // sends of the run so far
+    int burst_ = 0;           // sends since the last wait
     bool started_ = false;
 };
 

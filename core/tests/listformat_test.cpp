@@ -49,6 +49,31 @@ TEST(IniDocument, LineBreaksAndNulsCannotAddLinesOrSections)
     EXPECT_EQ(read.Read(L"1", L"name"), L"evil  [FAVECOUNT]  Favorites=99 x");
 }
 
+TEST(IniDocument, NamesWithLineBreaksReadBackUnderTheSameNames)
+{
+    struct Case {
+        std::wstring section, key;
+    };
+    const Case cases[] = {
+        {L"2\n[X]", L"k\ry"},
+        {L"a\r", L"\nkey"},
+        {std::wstring(L"nul") + L'\0' + L"s", std::wstring(L"k") + L'\0'},
+        {L"Plain", L"key\r\n"},
+    };
+    for (const Case& c : cases) {
+        core::IniDocument doc;
+        doc.Write(c.section, c.key, L"value");
+        EXPECT_EQ(doc.Read(c.section, c.key), L"value") << doc.Text();
+        EXPECT_TRUE(doc.HasKey(c.section, c.key));
+        const core::IniDocument reread(doc.Text());
+        EXPECT_EQ(reread.Read(c.section, c.key), L"value") << doc.Text();
+        // Writing again replaces the key instead of adding a second one.
+        doc.Write(c.section, c.key, L"second");
+        EXPECT_EQ(core::IniDocument(doc.Text()).Read(c.section, c.key), L"second");
+        EXPECT_EQ(doc.Text().find(L"value"), std::wstring::npos) << doc.Text();
+    }
+}
+
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 TEST(ListFiles, CreatorsWriteTheirDefaultContent)

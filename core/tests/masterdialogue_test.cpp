@@ -145,9 +145,9 @@ TEST_F(MasterDialogueLab, WaitsAreTakenFromTheScheduleSoLateRoundsDoNotAddUp)
     dialogue.ReconnectMaster();
 
     ASSERT_TRUE(PumpUntil([&] { return queried && probes >= listed.size(); })) << logText();
-    // 4 ms late -> 6 ms; 25 ms late -> the next goes after the shortest wait (1 ms), the
-    // one after keeps a period after the late one.
-    EXPECT_EQ(waits, (std::vector<int>{10, 10, 6, 10, 1, 9}));
+    // 4 ms late -> the next wait is 6 ms; 25 ms late -> the two sends that fell due in
+    // the meantime go out at once, with no wait between them.
+    EXPECT_EQ(waits, (std::vector<int>{10, 10, 6, 10}));
 }
 
 TEST_F(MasterDialogueLab, TakesTheMasterFromTheSetting)

@@ -57,10 +57,43 @@ TEST(MasterListRequest, AnswersTheChallengeWithTheValidateTextAndDoubleBackslash
     core::MasterListDecoder other;
     EXPECT_EQ(other.Feed("\\basic\\\\secure\\XXXXXX\\more\\ABCDEF").request, result.request);
 
-    // A challenge too short for an answer still sends the request, with an empty answer.
+    // A challenge that the greeting's end leaves too short for an answer still gets the
+    // request, with an empty answer.
     core::MasterListDecoder shortOne;
-    EXPECT_EQ(shortOne.Feed("\\basic\\\\secure\\ABC").request,
+    EXPECT_EQ(shortOne.Feed("\\basic\\\\secure\\ABC\\final\\").request,
               "\\basic\\gamename\\halom\\location\\0\\validate\\\\final\\queryid\\1.1\\\\list\\cmp\\gamename\\halom\\final\\");
+}
+
+TEST(MasterListRequest, AGreetingSplitAnywhereIsAnsweredOnceWhenItsChallengeIsWhole)
+{
+    const std::string greeting = "\\basic\\\\secure\\ABCDEF";
+    const std::string expected = core::MasterListRequest("ABCDEF");
+    const std::string list = Entry(10, 0, 0, 1, 2302) + Entry(10, 0, 0, 2, 2303) + "\\final\\";
+    for (size_t cut = 1; cut < greeting.size(); ++cut) {
+        core::MasterListDecoder decoder;
+        const auto first = decoder.Feed(greeting.substr(0, cut));
+        EXPECT_FALSE(first.challenge) << "answered from " << greeting.substr(0, cut);
+        EXPECT_TRUE(first.servers.empty());
+        const auto second = decoder.Feed(greeting.substr(cut));
+        ASSERT_TRUE(second.challenge) << "cut at " << cut;
+        EXPECT_EQ(second.request, expected);
+        const Fed fed = FeedAll(decoder, {list});
+        EXPECT_EQ(fed.probes, (std::vector<std::string>{"10.0.0.1:2302", "10.0.0.2:2303"}));
+        EXPECT_EQ(fed.challenges, 0);
+        EXPECT_TRUE(fed.finished);
+    }
+}
+
+TEST(MasterListDecoder, AfterTheRequestBasicIsListData)
+{
+    // The first list arrival opens with the server 92.98.97.115 port 26979, whose six
+    // bytes spell "\basic".
+    core::MasterListDecoder decoder;
+    ASSERT_TRUE(decoder.Feed("\\basic\\\\secure\\ABCDEF").challenge);
+    const auto result = decoder.Feed("\\basic" + Entry(10, 0, 0, 7, 2302) + "\\final\\");
+    EXPECT_FALSE(result.challenge);
+    EXPECT_EQ(Texts(result.servers), (std::vector<std::string>{"92.98.97.115:26979", "10.0.0.7:2302"}));
+    EXPECT_TRUE(result.finished);
 }
 
 TEST(MasterListDecoder, DecodesEntriesInOrderWithHighBytes)
@@ -118,25 +151,55 @@ TEST(MasterListDecoder, AnySplitOfTheStreamGivesTheSameProbes)
     }
 }
 
-TEST(MasterListDecoder, EntryBytesSpellingFinalAreEntries)
+TEST(MasterListDecoder, TheFirstTerminatorEndsTheListAndNothingAfterItIsProbed)
 {
-    // "\final" as an entry (92.102.105.110 port 24940), then "\" opening the next entry.
-    const std::string spelled = "\\final" + "\\"s + std::string("\x01\x02\x03\x09\x0A", 5);
-    const std::string list = Entry(10, 0, 0, 1, 2302) + spelled + "\\final\\";
+    const std::string listed = Entry(10, 0, 0, 1, 2302) + Entry(10, 0, 0, 2, 2303);
+    const std::vector<std::string> expected{"10.0.0.1:2302", "10.0.0.2:2303"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> arrivals;
+    } cases[] = {
+        {"two terminators in one send", {listed + "\\final\\\\final\\"}},
+        {"six junk bytes a second later", {listed + "\\final\\", "\x01\x02\x03\x04\x05\x06"s}},
+        {"junk, then a new greeting", {listed + "\\final\\", "junk\\basic\\\\secure\\ABCDEF"}},
+        {"an entry after the terminator in the same send", {listed + "\\final\\" + Entry(10, 0, 0, 3, 2304)}},
+        {"terminator split, then junk", {listed + "\\fin", "al\\" + Entry(10, 0, 0, 3, 2304) + "\\final\\"}},
+    };
+    for (const Case& c : cases) {
+        core::MasterListDecoder decoder;
+        ASSERT_TRUE(decoder.Feed("\\basic\\\\secure\\ABCDEF").challenge);
+        Fed fed;
+        for (const std::string& arrival : c.arrivals) {
+            const auto result = decoder.Feed(arrival);
+            EXPECT_FALSE(result.challenge) << c.what;
+            for (auto& t : Texts(result.servers))
+                fed.probes.push_back(t);
+            fed.finished = result.finished;
+        }
+        EXPECT_EQ(fed.probes, expected) << c.what;
+        EXPECT_TRUE(fed.finished) << c.what << ": the list stays complete";
+    }
+}
+
+TEST(MasterListDecoder, EntryBytesSpellingFinalEndTheList)
+{
+    // An entry 92.102.105.110 port 24940 spells "\final"; when the next server's address
+    // begins with 92 ("\"), the list reads as ended there. Rare, and safer than probing
+    // whatever follows a terminator.
+    const std::string list = Entry(10, 0, 0, 1, 2302) + "\\final" + "\\"s + std::string("\x01\x02\x03\x09\x0A", 5) +
+                             "\\final\\";
     for (size_t cut = 0; cut <= list.size(); ++cut) {
         core::MasterListDecoder decoder;
         const Fed fed = FeedAll(decoder, {list.substr(0, cut), list.substr(cut)});
-        EXPECT_EQ(fed.probes, (std::vector<std::string>{"10.0.0.1:2302", "92.102.105.110:24940", "92.1.2.3:2314"}))
-            << "cut at " << cut;
+        EXPECT_EQ(fed.probes, (std::vector<std::string>{"10.0.0.1:2302"})) << "cut at " << cut;
         EXPECT_TRUE(fed.finished);
     }
-    // A terminator seen at the end of the data is held back: more data makes it entries.
+    // Followed by any other server, the entry is a server like any other.
+    const std::string other = Entry(10, 0, 0, 1, 2302) + "\\final" + Entry(10, 0, 0, 9, 2310) + "\\final\\";
     core::MasterListDecoder decoder;
-    auto first = decoder.Feed(Entry(10, 0, 0, 1, 2302) + "\\final\\");
-    EXPECT_TRUE(first.finished);
-    auto second = decoder.Feed("\x01\x02\x03\x04\x05"s + "\\final\\");
-    EXPECT_EQ(Texts(second.servers), (std::vector<std::string>{"92.102.105.110:24940", "92.1.2.3:1029"}));
-    EXPECT_TRUE(second.finished);
+    const Fed fed = FeedAll(decoder, {other});
+    EXPECT_EQ(fed.probes, (std::vector<std::string>{"10.0.0.1:2302", "92.102.105.110:24940", "10.0.0.9:2310"}));
+    EXPECT_TRUE(fed.finished);
 }
 
 TEST(MasterListDecoder, SkipsEntriesThatCanBeNoGameServer)

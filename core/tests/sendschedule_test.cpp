@@ -2,71 +2,76 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-// A run of sends driven by a clock that moves only by the waits asked for plus what each
-// round costs on top (handlers, a late wake-up). Returns the waits asked for.
-struct Rounds {
+// A run of sends driven the way the sending loop drives it: after each send, a wait of 0
+// means "send the next at once"; any other wait moves the clock by the time asked plus
+// what that wake costs on top (handlers, a late wake-up).
+struct SendRun {
     std::vector<std::uint64_t> sentAt;
-    std::vector<int> waits;
+    std::vector<int> waits; // the waits asked for (0: none)
+    int longestBurst = 0;   // sends in a row without a wait between them
 };
 
-Rounds Drive(const std::vector<std::uint64_t>& sendCost, const std::vector<std::uint64_t>& lateBy)
+template <typename Late>
+SendRun Drive(size_t sends, Late lateBy, std::uint64_t sendCost = 0)
 {
     core::SendSchedule schedule(10000);
-    Rounds run;
+    SendRun run;
     std::uint64_t now = 5000000; // any start
-    for (size_t i = 0; i < lateBy.size(); ++i) {
+    int burst = 0;
+    for (size_t i = 0; i < sends; ++i) {
         run.sentAt.push_back(now);
-        now += sendCost[i];
+        now += sendCost;
         const int wait = schedule.WaitAfterSend(run.sentAt.back(), now);
         run.waits.push_back(wait);
-        now += static_cast<std::uint64_t>(wait) * 1000 + lateBy[i];
+        ++burst;
+        run.longestBurst = std::max(run.longestBurst, burst);
+        if (wait > 0) {
+            burst = 0;
+            now += static_cast<std::uint64_t>(wait) * 1000 + lateBy(i);
+        }
     }
     return run;
 }
 
-TEST(SendSchedule, AbsorbsLateRoundsAndCatchesUpByOneSendAtMost)
+TEST(SendSchedule, OnTimeWaitsAreTheWholePeriodLessWhatTheSendCost)
 {
-    struct Case {
-        const char* what;
-        std::vector<std::uint64_t> sendCost, lateBy;
-        std::vector<int> waits;
-    } cases[] = {
-        {"on time: the full period", {0, 0, 0}, {0, 0, 0}, {10, 10, 10}},
-        {"send time comes off the wait", {300, 300, 2500}, {0, 0, 0}, {10, 10, 7}},
-        {"a wait ending late shortens the next", {0, 0, 0, 0}, {4000, 0, 9000, 0}, {10, 6, 10, 1}},
-        {"every wait 15 ms late: no wait at all", {0, 0, 0, 0}, {15000, 15000, 15000, 15000}, {10, 0, 0, 0}},
-        {"25 ms behind: one extra send a period until back on the schedule",
-         {0, 0, 0, 0, 0, 0, 0, 0},
-         {0, 25000, 0, 0, 0, 0, 0, 0},
-         {10, 10, 0, 10, 0, 10, 5, 10}},
-        {"far behind: lag beyond ten periods is forgiven", {0, 0, 0, 0}, {0, 500000, 0, 0}, {10, 10, 0, 10}},
-    };
-    for (const Case& c : cases) {
-        const Rounds run = Drive(c.sendCost, c.lateBy);
-        EXPECT_EQ(run.waits, c.waits) << c.what;
-    }
+    EXPECT_EQ(Drive(4, [](size_t) { return 0u; }).waits, (std::vector<int>{10, 10, 10, 10}));
+    EXPECT_EQ(Drive(3, [](size_t) { return 0u; }, 3000).waits, (std::vector<int>{7, 7, 7}));
+    // One wait ending 25 ms late: the sends that fell due go out together, then the
+    // schedule is kept again.
+    const SendRun late = Drive(6, [](size_t i) { return i == 1 ? 25000u : 0u; });
+    EXPECT_EQ(late.waits, (std::vector<int>{10, 10, 0, 0, 5, 10}));
 }
 
-TEST(SendSchedule, NeverAheadOfTheScheduleAndNeverTwoExtraSendsInAPeriod)
+TEST(SendSchedule, LateWakesCostNothingOverARunAndBurstsStayBounded)
 {
-    // Irregular delays, some of them long.
-    std::vector<std::uint64_t> cost, late;
-    for (int i = 0; i < 400; ++i) {
-        cost.push_back(static_cast<std::uint64_t>((i * 37) % 900));
-        late.push_back(i % 50 == 7 ? 120000 : static_cast<std::uint64_t>((i * 7919) % 14000));
-    }
-    const Rounds run = Drive(cost, late);
-    const std::uint64_t start = run.sentAt.front();
-    for (size_t n = 0; n < run.sentAt.size(); ++n) {
-        EXPECT_GE(run.sentAt[n], start + n * 10000) << "send " << n << " ahead of its slot";
-        // Any three sends in a row span at least one period.
-        if (n >= 2) {
-            EXPECT_GE(run.sentAt[n] - run.sentAt[n - 2], 10000u) << "burst at send " << n;
-        }
+    // Waits that end 1, 10 and 16 ms late (16 ms: the default system tick), and a mix.
+    struct Case {
+        const char* what;
+        std::uint64_t (*late)(size_t);
+    } cases[] = {
+        {"1 ms late", [](size_t) -> std::uint64_t { return 1000; }},
+        {"10 ms late", [](size_t) -> std::uint64_t { return 10000; }},
+        {"16 ms late", [](size_t) -> std::uint64_t { return 16000; }},
+        {"irregular, sometimes 120 ms", [](size_t i) -> std::uint64_t {
+             return i % 50 == 7 ? 120000 : (i * 7919) % 17000;
+         }},
+    };
+    const size_t sends = 2000;
+    const std::uint64_t floor = (sends - 1) * 10000;
+    for (const Case& c : cases) {
+        const SendRun run = Drive(sends, c.late, 300);
+        const std::uint64_t start = run.sentAt.front();
+        const std::uint64_t total = run.sentAt.back() - start;
+        EXPECT_LE(total, floor + floor / 20) << c.what << ": within 5% of the floor";
+        EXPECT_LE(run.longestBurst, core::SendSchedule::kMaxBurst) << c.what;
+        for (size_t n = 0; n < run.sentAt.size(); ++n)
+            ASSERT_GE(run.sentAt[n], start + n * 10000) << c.what << ": send " << n << " ahead of its slot";
     }
 }
 
