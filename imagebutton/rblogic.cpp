@@ -1,6 +1,9 @@
 #include "imagebutton/rblogic.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/controls/units.h"
 
 namespace imagebutton {
 
@@ -52,7 +55,7 @@ std::optional<wchar_t> FindAccessKey(const std::wstring& caption)
     return key;
 }
 
-LayoutResult CalcLayout(const LayoutInput& in, const MeasureCaption& measure, const ScaleToFit& scale)
+LayoutResult CalcLayout(const LayoutInput& in, const MeasureCaption& measure)
 {
     const int32_t sw = in.width, sh = in.height;
     int32_t l = 0, x = sw, w = in.rightEdge;
@@ -182,9 +185,8 @@ LayoutResult CalcLayout(const LayoutInput& in, const MeasureCaption& measure, co
     } else if (in.shape == 7 || in.shape == 8) {
         image = Rect{0, 0, sw, sh};
     } else if (hasPicture) {
-        int32_t pw = in.pictureWidth, ph = in.pictureHeight;
-        if (scale)
-            scale(w - 12, sh - 12, pw, ph);
+        int32_t pw = 0, ph = 0;
+        ScaleToFit(in.pictureWidth, in.pictureHeight, w - 12, sh - 12, pw, ph);
         image.left = l + (w - pw) / 2;
         image.top = (sh - ph) / 2;
         image.right = image.left + pw;
@@ -216,6 +218,249 @@ std::array<Point, 16> EdgePoints(int32_t shape, int32_t sw, int32_t sh, int32_t 
     p[14] = {a - 2 * sL - 1, sh - 1};
     p[15] = {sw - 1, sh - 1};
     return p;
+}
+
+// ---------------------------------------------------------------- colours
+
+uint32_t ShiftColour(uint32_t colour, int amount, bool blueScale, bool retry, bool invert)
+{
+    // A retry negates the amount, so a second pure black or white cannot come from the same
+    // amount; the bound only guards the zero amount's one extra round.
+    for (int round = 0; round < 3; ++round) {
+        const int r0 = static_cast<int>(colour & 0xFF);
+        const int g0 = static_cast<int>((colour >> 8) & 0xFF);
+        const int b0 = static_cast<int>((colour >> 16) & 0xFF);
+        int r = r0 + amount;
+        int g = g0 + amount;
+        int b = blueScale ? b0 + (amount * b0) / 192 : b0 + amount;
+        r = std::clamp(r, 0, 255);
+        g = std::clamp(g, 0, 255);
+        b = std::clamp(b, 0, 255);
+        if (invert) {
+            r = 255 - r;
+            g = 255 - g;
+            b = 255 - b;
+        }
+        const uint32_t result = static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16;
+        if (!retry || (result != 0 && result != 0xFFFFFF))
+            return result;
+        amount = amount == 0 ? 64 : -amount;
+    }
+    return colour & 0xFFFFFF;
+}
+
+DerivedColours DeriveColours(int32_t style, uint32_t back, uint32_t hover)
+{
+    DerivedColours d{back, back, hover, 0};
+    switch (style) {
+    case 7:
+        d.face = ShiftColour(back, 31);
+        d.hoverFace = ShiftColour(hover, 31);
+        d.shade = ShiftColour(0x808080, -16);
+        d.selected = ShiftColour(0x808080, 16, true);
+        break;
+    case 2:
+        d.face = ShiftColour(back, 48, true);
+        d.hoverFace = ShiftColour(hover, 48, true);
+        d.shade = ShiftColour(d.face, -32, true);
+        d.selected = ShiftColour(0xFFFFFF, -32, true);
+        break;
+    case 3:
+        d.shade = ShiftColour(0x808080, 12);
+        d.selected = ShiftColour(d.shade, 31);
+        break;
+    default:
+        d.selected = ShiftColour(0xFFFFFF, -32);
+        break;
+    }
+    return d;
+}
+
+std::vector<uint32_t> CalcGradient(int32_t n, uint32_t first, uint32_t last)
+{
+    std::vector<uint32_t> colours;
+    if (n <= 0)
+        return colours;
+    colours.reserve(static_cast<size_t>(n));
+    colours.push_back(first);
+    double value[3], step[3];
+    for (int c = 0; c < 3; ++c) {
+        value[c] = static_cast<double>((first >> (8 * c)) & 0xFF);
+        const double end = static_cast<double>((last >> (8 * c)) & 0xFF);
+        step[c] = n > 1 ? (end - value[c]) / (n - 1) : 0.0;
+    }
+    for (int32_t k = 1; k < n; ++k) {
+        uint32_t colour = 0;
+        for (int c = 0; c < 3; ++c) {
+            value[c] = std::clamp(value[c] + step[c], 0.0, 255.0);
+            colour |= static_cast<uint32_t>(std::floor(value[c])) << (8 * c);
+        }
+        colours.push_back(colour);
+    }
+    return colours;
+}
+
+int32_t GradientStripSize(int32_t screen, int32_t size)
+{
+    if (size <= 0)
+        return 1;
+    return static_cast<double>(screen) / size < 4.0 ? 2 : 1;
+}
+
+std::vector<GradientStrip> GradientStrips(int32_t mode, int32_t width, int32_t height, int32_t screenWidth,
+                                          int32_t screenHeight, uint32_t first, uint32_t last)
+{
+    std::vector<GradientStrip> strips;
+    if (width <= 0 || height <= 0 || mode < 1 || mode > 4)
+        return strips;
+    const bool vertical = mode >= 3;
+    const int32_t size = vertical ? height : width;
+    const int32_t strip = GradientStripSize(vertical ? screenHeight : screenWidth, size);
+    const int32_t n = size / strip;
+    const std::vector<uint32_t> colours = CalcGradient(n, first, last);
+    const bool reversed = mode == 2 || mode == 4;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t from = k * strip;
+        const int32_t to = k == n - 1 ? size : from + strip; // an odd last pixel joins the last strip
+        GradientStrip g;
+        g.rect = vertical ? Rect{0, from, width, to} : Rect{from, 0, to, height};
+        g.colour = colours[static_cast<size_t>(reversed ? n - 1 - k : k)];
+        strips.push_back(g);
+    }
+    return strips;
+}
+
+// ---------------------------------------------------------------- pictures
+
+void ScaleToFit(int32_t pictureWidth, int32_t pictureHeight, int32_t boxWidth, int32_t boxHeight, int32_t& width,
+                int32_t& height)
+{
+    width = height = 0;
+    if (pictureWidth <= 0 || pictureHeight <= 0 || boxWidth <= 0 || boxHeight <= 0)
+        return;
+    const double ratio = std::min(static_cast<double>(boxWidth) / pictureWidth, static_cast<double>(boxHeight) / pictureHeight);
+    width = controls::RoundHalfEven(pictureWidth * ratio);
+    height = controls::RoundHalfEven(pictureHeight * ratio);
+}
+
+std::vector<PixelRun> KeyTransparentRuns(uint32_t* pixels, int32_t width, int32_t height, int32_t stride)
+{
+    std::vector<PixelRun> runs;
+    if (!pixels || width <= 0 || height <= 0 || stride < width)
+        return runs;
+    const uint32_t key = pixels[0] & 0xFFFFFF;
+    auto near = [key](uint32_t p) {
+        for (int c = 0; c < 3; ++c) {
+            const int a = static_cast<int>((p >> (8 * c)) & 0xFF), b = static_cast<int>((key >> (8 * c)) & 0xFF);
+            if (std::abs(a - b) > 3)
+                return false;
+        }
+        return true;
+    };
+    for (int32_t y = 0; y < height; ++y) {
+        uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        int32_t open = -1;
+        for (int32_t x = 0; x < width; ++x) {
+            if (near(row[x])) {
+                row[x] = (row[x] & 0xFF000000) | key;
+                if (open < 0)
+                    open = x;
+                if (x == width - 1)
+                    runs.push_back({open, width, y});
+            } else if (open >= 0) {
+                runs.push_back({open, x, y});
+                open = -1;
+            }
+        }
+    }
+    return runs;
+}
+
+// ---------------------------------------------------------------- shapes
+
+namespace {
+
+void CutPixels(ShapeOutline& o, bool left, int32_t style, int32_t sw, int32_t sh)
+{
+    if (left) {
+        if (style != 3)
+            o.pixelCuts.push_back({0, 0, 1, 1});
+        o.pixelCuts.push_back({0, sh - 1, 1, sh});
+    } else {
+        if (style != 3)
+            o.pixelCuts.push_back({sw - 1, sh - 1, sw, sh});
+        o.pixelCuts.push_back({sw - 1, 0, sw, 1});
+    }
+}
+
+void CutTriangles(ShapeOutline& o, bool left, int32_t sw, int32_t sh)
+{
+    if (left) {
+        o.triangleCuts.push_back({Point{0, 0}, Point{2, 0}, Point{0, 2}});
+        o.triangleCuts.push_back({Point{0, sh}, Point{3, sh}, Point{0, sh - 3}});
+    } else {
+        o.triangleCuts.push_back({Point{sw, 0}, Point{sw - 2, 0}, Point{sw, 2}});
+        o.triangleCuts.push_back({Point{sw, sh}, Point{sw - 3, sh}, Point{sw, sh - 3}});
+    }
+}
+
+} // namespace
+
+ShapeOutline ShapeGeometry(int32_t shape, int32_t style, bool enabled, int32_t sw, int32_t sh)
+{
+    ShapeOutline o;
+    o.width = sw;
+    o.rightEdge = sw;
+    const bool pixelStyle = style == 1 || (style == 3 && enabled);
+    const bool triangleStyle = style == 2 || style == 7;
+    if (shape == 0) {
+        o.kind = ShapeOutline::Kind::Rectangle;
+        o.rect = {0, 0, sw + 1, sh + 1};
+        for (bool left : {true, false}) {
+            if (pixelStyle)
+                CutPixels(o, left, style, sw, sh);
+            else if (triangleStyle)
+                CutTriangles(o, left, sw, sh);
+        }
+    } else if (shape >= 1 && shape <= 3) {
+        // Diagonals run at 45 degrees over the full height plus one; the face keeps more
+        // than 4 pixels beside one diagonal, widening in steps of 5.
+        const int32_t d = sh + 1;
+        int32_t w0 = sw;
+        while (w0 - d <= 4)
+            w0 += 5;
+        o.width = w0;
+        o.kind = ShapeOutline::Kind::Polygon;
+        o.polygon = {Point{0, 0}, Point{0, sh + 1}, Point{w0 + 1, sh + 1}, Point{w0 + 1, 0}};
+        o.rightEdge = w0;
+        if (shape == 1 || shape == 3) {
+            o.polygon[1].x = d;
+            o.leftInset = d;
+        }
+        if (shape == 2 || shape == 3) {
+            o.polygon[3].x = w0 - d + 1;
+            o.rightEdge = w0 - d;
+        }
+        if (shape != 3) {
+            const bool left = shape == 2; // the straight side
+            if (pixelStyle)
+                CutPixels(o, left, style, w0, sh);
+            else if (triangleStyle)
+                CutTriangles(o, left, w0, sh);
+        }
+    } else if (shape >= 4 && shape <= 6) {
+        o.kind = ShapeOutline::Kind::Ellipse;
+        o.rect = {0, 0, sw, sh};
+    } else {
+        o.kind = ShapeOutline::Kind::Picture;
+    }
+    return o;
+}
+
+Point ClickOffset(int32_t customClick)
+{
+    static constexpr Point offsets[9] = {{0, 0}, {0, -1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}, {1, 0}, {0, 1}, {-1, 0}};
+    return customClick >= 0 && customClick <= 8 ? offsets[customClick] : Point{};
 }
 
 void SaveSettings(const StoredSettings& s, PropertyBag& bag)

@@ -177,3 +177,163 @@ TEST(ImageButtonSettings, KeysMatchWithoutCase)
     EXPECT_EQ(s.hoverBackColor, 0x00FF00u);
     EXPECT_EQ(s.captionAlign, 1);
 }
+
+TEST(ImageButtonColours, ShiftColourTable)
+{
+    struct {
+        uint32_t colour;
+        int amount;
+        bool blueScale, retry, invert;
+        uint32_t expected;
+    } cases[] = {
+        {0xFFFFFF, -32, false, false, false, 0xDFDFDF},
+        {0x808080, -26, false, false, false, 0x666666},
+        {0x000000, 20, false, true, false, 0x141414},
+        {0xFFFFFF, 40, false, true, false, 0xD7D7D7}, // white again: retried with -40
+        {0xFFFFFF, -32, true, false, false, 0xD5DFDF}, // blue 255 - 42
+        {0x400000, 48, true, false, false, 0x503030},  // blue 64 + 48 * 64 / 192 = 80
+        {0x400000, -20, true, false, false, 0x3A0000}, // -1280 / 192 truncates to -6
+        {0x102030, 300, false, false, false, 0xFFFFFF},
+        {0x102030, 0, false, false, true, 0xEFDFCF},
+        {0x000000, 0, false, true, false, 0x404040}, // an amount of 0 retries with 64
+        {0x000000, -10, false, true, false, 0x0A0A0A},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShiftColour(c.colour, c.amount, c.blueScale, c.retry, c.invert), c.expected)
+            << std::hex << c.colour << " " << std::dec << c.amount;
+}
+
+TEST(ImageButtonColours, DerivedColoursByStyle)
+{
+    const uint32_t back = 0x400000, hover = 0x102030;
+    struct {
+        int32_t style;
+        DerivedColours expected;
+    } cases[] = {
+        {0, {back, back, hover, 0xDFDFDF}},
+        {5, {back, back, hover, 0xDFDFDF}},
+        {7, {0x5F1F1F, 0x707070, 0x2F3F4F, 0x8A9090}},
+        {2, {0x503030, 0x431010, 0x145060, 0xD5DFDF}},
+        {3, {back, 0x8C8C8C, hover, 0xABABAB}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DeriveColours(c.style, back, hover), c.expected) << c.style;
+}
+
+TEST(ImageButtonColours, GradientColours)
+{
+    EXPECT_TRUE(CalcGradient(0, 0, 0xFFFFFF).empty());
+    EXPECT_EQ(CalcGradient(1, 0x102030, 0xFFFFFF), (std::vector<uint32_t>{0x102030}));
+    EXPECT_EQ(CalcGradient(3, 0x000000, 0xFF8040), (std::vector<uint32_t>{0x000000, 0x7F4020, 0xFF8040}));
+    EXPECT_EQ(CalcGradient(4, 0xFFFFFF, 0x000000), (std::vector<uint32_t>{0xFFFFFF, 0xAAAAAA, 0x555555, 0x000000}));
+}
+
+TEST(ImageButtonColours, GradientStripsFollowModeAndScreen)
+{
+    // 768-pixel screen: a face 200 high uses 2-pixel strips (768 / 200 < 4), 100 high 1-pixel.
+    EXPECT_EQ(GradientStripSize(768, 200), 2);
+    EXPECT_EQ(GradientStripSize(768, 100), 1);
+    EXPECT_EQ(GradientStripSize(768, 0), 1);
+    auto tall = GradientStrips(3, 10, 200, 1024, 768, 0xFFFFFF, 0);
+    ASSERT_EQ(tall.size(), 100u);
+    EXPECT_EQ(tall[0].rect, (Rect{0, 0, 10, 2}));
+    EXPECT_EQ(tall[0].colour, 0xFFFFFFu);
+    EXPECT_EQ(tall[99].rect, (Rect{0, 198, 10, 200}));
+    EXPECT_EQ(tall[99].colour, 0u);
+    EXPECT_EQ(GradientStrips(3, 10, 100, 1024, 768, 0xFFFFFF, 0).size(), 100u);
+    // An odd length keeps its last pixel in the last strip.
+    auto odd = GradientStrips(1, 201, 5, 768, 768, 0, 0xFFFFFF);
+    ASSERT_EQ(odd.size(), 100u);
+    EXPECT_EQ(odd.back().rect, (Rect{198, 0, 201, 5}));
+    // Mode 2 puts the first colour on the right, mode 4 at the bottom.
+    auto right = GradientStrips(2, 50, 20, 1024, 768, 0x0000FF, 0xFF0000);
+    EXPECT_EQ(right.front().rect.left, 0);
+    EXPECT_EQ(right.front().colour, 0xFF0000u);
+    EXPECT_EQ(right.back().colour, 0x0000FFu);
+    auto bottom = GradientStrips(4, 50, 20, 1024, 768, 0x0000FF, 0xFF0000);
+    EXPECT_EQ(bottom.back().rect, (Rect{0, 19, 50, 20}));
+    EXPECT_EQ(bottom.back().colour, 0x0000FFu);
+    // Nothing for an empty face or no gradient.
+    EXPECT_TRUE(GradientStrips(3, 0, 20, 1024, 768, 0, 0).empty());
+    EXPECT_TRUE(GradientStrips(1, 20, 0, 1024, 768, 0, 0).empty());
+    EXPECT_TRUE(GradientStrips(0, 20, 20, 1024, 768, 0, 0).empty());
+}
+
+TEST(ImageButtonPictures, ScaleToFitTable)
+{
+    struct {
+        int32_t pw, ph, bw, bh, w, h;
+    } cases[] = {
+        {100, 50, 40, 40, 40, 20}, {10, 10, 40, 40, 40, 40}, {50, 100, 40, 40, 20, 40}, {3, 1, 10, 10, 10, 3},
+        {0, 0, 40, 40, 0, 0},      {16, 16, 0, 0, 0, 0},     {16, 16, -4, 20, 0, 0},   {16, 0, 40, 40, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t w = -1, h = -1;
+        ScaleToFit(c.pw, c.ph, c.bw, c.bh, w, h);
+        EXPECT_EQ(w, c.w) << c.pw << "x" << c.ph << " in " << c.bw << "x" << c.bh;
+        EXPECT_EQ(h, c.h) << c.pw << "x" << c.ph << " in " << c.bw << "x" << c.bh;
+    }
+}
+
+TEST(ImageButtonPictures, KeyColourRunsWithNoiseTolerance)
+{
+    // 5 x 3, key 0xF0F0F0 at (0, 0); noise up to 3 counts as key, 4 does not.
+    const uint32_t k = 0xF0F0F0, n3 = 0xF3EDF2, n4 = 0xF0F0EC, ink = 0x202020;
+    std::vector<uint32_t> px = {
+        k,   n3,  ink, k,   k,   // run 0..1, run 3..4 (reaches the row's end)
+        ink, ink, ink, ink, ink, // none
+        n4,  k,   ink, n3,  ink, // n4 is not key: runs 1..1, 3..3
+    };
+    auto runs = KeyTransparentRuns(px.data(), 5, 3, 5);
+    EXPECT_EQ(runs, (std::vector<PixelRun>{{0, 2, 0}, {3, 5, 0}, {1, 2, 2}, {3, 4, 2}}));
+    EXPECT_EQ(px[1], k);  // noise set to exactly the key
+    EXPECT_EQ(px[13], k);
+    EXPECT_EQ(px[10], n4); // out of tolerance: kept
+    // The first pixel decides, even when it belongs to the subject.
+    std::vector<uint32_t> subject = {ink, 0xFFFFFF, ink};
+    EXPECT_EQ(KeyTransparentRuns(subject.data(), 3, 1, 3), (std::vector<PixelRun>{{0, 1, 0}, {2, 3, 0}}));
+    EXPECT_TRUE(KeyTransparentRuns(nullptr, 0, 0, 0).empty());
+}
+
+TEST(ImageButtonShapes, GeometryByShapeAndStyle)
+{
+    // Shape 1, 20 high, 25 wide: the diagonal is 21; 25 - 21 = 4 is not enough, 30 is.
+    ShapeOutline left = ShapeGeometry(1, 0, true, 25, 20);
+    EXPECT_EQ(left.width, 30);
+    EXPECT_EQ(left.leftInset, 21);
+    EXPECT_EQ(left.rightEdge, 30);
+    EXPECT_EQ(left.polygon, (std::array<Point, 4>{Point{0, 0}, Point{21, 21}, Point{31, 21}, Point{31, 0}}));
+    ShapeOutline both = ShapeGeometry(3, 2, true, 60, 20);
+    EXPECT_EQ(both.width, 60);
+    EXPECT_EQ(both.leftInset, 21);
+    EXPECT_EQ(both.rightEdge, 39);
+    EXPECT_TRUE(both.pixelCuts.empty() && both.triangleCuts.empty()); // shape 3 keeps its corners
+
+    struct {
+        int32_t shape, style;
+        bool enabled;
+        size_t pixels, triangles;
+    } cuts[] = {
+        {0, 0, true, 0, 0}, {0, 1, true, 4, 0}, {0, 2, true, 0, 4}, {0, 7, true, 0, 4}, {0, 3, true, 2, 0},
+        {0, 3, false, 0, 0}, {0, 4, true, 0, 0}, {0, 5, true, 0, 0}, {0, 6, true, 0, 0}, {1, 1, true, 2, 0},
+        {2, 2, true, 0, 2}, {2, 3, true, 1, 0}, {1, 3, false, 0, 0}, {3, 1, true, 0, 0}, {4, 2, true, 0, 0},
+    };
+    for (const auto& c : cuts) {
+        ShapeOutline o = ShapeGeometry(c.shape, c.style, c.enabled, 80, 24);
+        EXPECT_EQ(o.pixelCuts.size(), c.pixels) << c.shape << "/" << c.style;
+        EXPECT_EQ(o.triangleCuts.size(), c.triangles) << c.shape << "/" << c.style;
+    }
+    // Style 3 cuts only the bottom-left and top-right pixels; shape 2's straight side is the left.
+    EXPECT_EQ(ShapeGeometry(0, 3, true, 80, 24).pixelCuts, (std::vector<Rect>{{0, 23, 1, 24}, {79, 0, 80, 1}}));
+    EXPECT_EQ(ShapeGeometry(2, 1, true, 80, 24).pixelCuts, (std::vector<Rect>{{0, 0, 1, 1}, {0, 23, 1, 24}}));
+    EXPECT_EQ(ShapeGeometry(5, 0, true, 80, 24).kind, ShapeOutline::Kind::Ellipse);
+    EXPECT_EQ(ShapeGeometry(0, 0, true, 0, 0).width, 0);
+}
+
+TEST(ImageButtonShapes, ClickOffsets)
+{
+    const Point expected[] = {{0, 0}, {0, -1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}, {1, 0}, {0, 1}, {-1, 0}};
+    for (int32_t i = 0; i <= 8; ++i)
+        EXPECT_EQ(ClickOffset(i), expected[i]) << i;
+    EXPECT_EQ(ClickOffset(9), (Point{0, 0}));
+}
