@@ -148,7 +148,8 @@ void rbButtons_H::readProperties(const controls::PropertyBag& bag)
     s_.mode = st.mode;
     s_.value = st.value;
     s_.customClick = st.customClick;
-    s_.picture = st.picture;
+    pictureReference_ = st.picture;
+    s_.picture = rbPicture::FromResource(GetModuleHandleW(nullptr), st.picture);
     s_.imageSize = st.imageSize;
     s_.pictureAlign = st.pictureAlign;
     s_.hoverForeColor = st.hoverForeColor;
@@ -157,7 +158,10 @@ void rbButtons_H::readProperties(const controls::PropertyBag& bag)
     s_.hoverBackColor = st.hoverBackColor;
     s_.hoverColorLocks = st.hoverColorLocks;
     s_.captionStyle = st.captionStyle;
-    mouseIcon_ = st.mouseIcon;
+    if (!st.mouseIcon.empty()) {
+        MouseIcon(rbPicture::FromResource(GetModuleHandleW(nullptr), st.mouseIcon));
+        mouseIconReference_ = st.mouseIcon;
+    }
     MousePointer(st.mousePointer);
 
     SetFontAndMetrics(L"Picture");
@@ -190,12 +194,12 @@ void rbButtons_H::WriteProperties(controls::PropertyBag& bag) const
     st.value = s_.value;
     st.customClick = s_.customClick;
     st.pictureAlign = s_.pictureAlign;
-    st.picture = s_.picture;
+    st.picture = pictureReference_;
     st.imageSize = s_.imageSize;
     st.enabled = Enabled();
     st.backColor = s_.buttonBackColor;
     st.mousePointer = mousePointer_;
-    st.mouseIcon = mouseIcon_;
+    st.mouseIcon = mouseIconReference_;
     SaveSettings(st, bag);
 }
 
@@ -248,7 +252,7 @@ void rbButtons_H::mark(const wchar_t* key)
 
 void rbButtons_H::designMessage(int number, const std::wstring& detail)
 {
-    if (userMode())
+    if (UserMode())
         return;
     if (number == 8)
         controls::ShowMessageBox(container(), detail, kMouseIconTitle, MB_ICONINFORMATION);
@@ -279,7 +283,7 @@ void rbButtons_H::ButtonStyle(long v)
     const long old = s_.buttonStyle;
     s_.buttonStyle = v;
     if (s_.buttonShape <= 3 || ((old == 5 || v == 5) && s_.buttonShape < 7))
-        RebuildRegion();
+        CreateShapeRegion();
     int rebuild = 0;
     CalcLayout(rebuild);
     SetFontAndMetrics(L"BackColor");
@@ -358,7 +362,7 @@ void rbButtons_H::ButtonShape(long v)
     if (v < 0 || v > 8)
         return;
     if (v >= 7) {
-        if (s_.pictureWidth + s_.pictureHeight == 0 || s_.pictureKind == 1) {
+        if (s_.pictureWidth + s_.pictureHeight == 0 || s_.pictureKind != 0) {
             designMessage(3);
             return;
         }
@@ -396,7 +400,7 @@ void rbButtons_H::Enabled(bool v)
         EnableWindow(window_, v);
         if (s_.buttonStyle == 3 && s_.mode == 0 && s_.buttonShape <= 3) {
             s_.delayDrawing = true;
-            RebuildRegion();
+            CreateShapeRegion();
             int rebuild = 0;
             CalcLayout(rebuild);
             DelayDrawing(false);
@@ -410,7 +414,7 @@ void rbButtons_H::ShowFocusRect(bool v)
 {
     s_.showFocusRect = v;
     if (s_.stateFlags & kFocusLook) {
-        if (userMode()) {
+        if (UserMode()) {
             s_.stateFlags &= static_cast<uint16_t>(~kFocusLook);
             RedrawButton();
         } else
@@ -452,6 +456,43 @@ void rbButtons_H::MousePointer(long v)
 {
     mousePointer_ = static_cast<int16_t>(v);
     mark(L"mPointer");
+}
+
+void rbButtons_H::Picture(PictureRef v)
+{
+    s_.picture = std::move(v);
+    pictureReference_ = s_.picture ? s_.picture->reference() : std::wstring();
+    if (s_.imageSize == 0)
+        s_.imageSize = 16;
+    SetFontAndMetrics(L"Picture");
+    if (s_.buttonShape < 7) {
+        int rebuild = -1;
+        CalcLayout(rebuild);
+        RedrawButton();
+    } else if (!s_.picture || s_.pictureKind != 0) {
+        if (s_.picture)
+            designMessage(4);
+        s_.buttonShape = 0;
+        resize();
+        mark(L"Shape");
+    } else {
+        resize();
+    }
+    mark(L"Image");
+}
+
+void rbButtons_H::MouseIcon(PictureRef v)
+{
+    if (v && !v->icon()) {
+        designMessage(8, L"Invalid picture");
+        return;
+    }
+    mouseIcon_ = std::move(v);
+    mouseIconReference_ = mouseIcon_ ? mouseIcon_->reference() : std::wstring();
+    if (mouseIcon_) {
+        MousePointer(99);
+        mark(L"mIcon");
+    }
 }
 
 void rbButtons_H::Font(const controls::FontDesc& v)
@@ -529,7 +570,7 @@ void rbButtons_H::GradientMode(long v)
 
 void rbButtons_H::ResetDefaultColors(bool v)
 {
-    if (userMode() || !v)
+    if (UserMode() || !v)
         return;
     s_.delayDrawing = true;
     s_.buttonBackColor = 0x8000000F;
@@ -595,7 +636,7 @@ void rbButtons_H::HostPicture(PicturePainter painter, int size)
     if (size >= 16 && size <= 48 && size % 8 == 0)
         s_.imageSize = size;
     SetFontAndMetrics(L"Picture");
-    int rebuild = 0;
+    int rebuild = -1;
     CalcLayout(rebuild);
     RedrawButton();
 }
@@ -618,7 +659,7 @@ void rbButtons_H::DelayDrawing(bool delay)
 void rbButtons_H::DisplayAsDefaultChanged(bool displayAsDefault)
 {
     ambient_.displayAsDefault = displayAsDefault;
-    if (displayAsDefault && (s_.showFocusRect || !userMode()))
+    if (displayAsDefault && (s_.showFocusRect || !UserMode()))
         s_.stateFlags |= kFocusLook;
     else
         s_.stateFlags &= static_cast<uint16_t>(~kFocusLook);

@@ -53,6 +53,33 @@ struct RenderArgs {
     int paintResult = 0;
 };
 
+// A picture a button shows: a bitmap (held as a DIB section, so its pixels can be read) or
+// an icon. Buttons share it; the last holder frees it. `reference` is what the stored
+// settings keep for it ("Image", "mIcon"): the name of a resource of the program's module
+// ("#101" for a numbered one); empty for a picture made in code, which is not stored.
+class rbPicture {
+public:
+    // Takes ownership. A bitmap that is not a DIB section is copied into one.
+    static std::shared_ptr<const rbPicture> FromBitmap(HBITMAP bitmap, std::wstring reference = {});
+    static std::shared_ptr<const rbPicture> FromIcon(HICON icon, std::wstring reference = {});
+    // A bitmap or, failing that, an icon resource of `module`; nullptr when neither loads.
+    static std::shared_ptr<const rbPicture> FromResource(HMODULE module, const std::wstring& reference);
+    ~rbPicture();
+    rbPicture(const rbPicture&) = delete;
+    rbPicture& operator=(const rbPicture&) = delete;
+
+    HBITMAP bitmap() const { return bitmap_; }
+    HICON icon() const { return icon_; }
+    const std::wstring& reference() const { return reference_; }
+
+private:
+    rbPicture() = default;
+    HBITMAP bitmap_ = nullptr;
+    HICON icon_ = nullptr;
+    std::wstring reference_;
+};
+using PictureRef = std::shared_ptr<const rbPicture>;
+
 class rbButtons_H;
 using StyleRenderer = void (*)(rbButtons_H& button, RenderArgs& args);
 
@@ -103,6 +130,12 @@ public:
     void PictureSize(long v);
     long MousePointer() const { return mousePointer_; }
     void MousePointer(long v);
+    const PictureRef& Picture() const { return s_.picture; }
+    void Picture(PictureRef v);
+    // An icon or cursor shown over the button (MousePointer becomes 99, custom); a bitmap is
+    // refused.
+    const PictureRef& MouseIcon() const { return mouseIcon_; }
+    void MouseIcon(PictureRef v);
     const controls::FontDesc& Font() const { return font_; }
     void Font(const controls::FontDesc& v);
     long FontStyle() const;
@@ -128,7 +161,8 @@ public:
     void Refresh();
     void DelayDrawing(bool delay);
     // A picture the host paints itself (an icon of its image list) in the picture slot of
-    // `size` pixels; an empty painter removes it. Not stored with the settings.
+    // `size` pixels; an empty painter removes it. Not stored with the settings. Drawn as an
+    // icon is (never prepared; a grey silhouette while disabled); a stored Picture wins.
     using PicturePainter = std::function<void(HDC dc, const RECT& slot)>;
     void HostPicture(PicturePainter painter, int size = 16);
 
@@ -153,6 +187,8 @@ public:
 
     // Tests: what the cursor is over (defaults to WindowFromPoint at GetCursorPos).
     static void SetWindowUnderCursorProbe(std::function<HWND()> probe);
+    // Tests: the screen size in pixels the gradients measure against (defaults to the screen's).
+    static void SetScreenSizeProbe(std::function<SIZE()> probe);
     // GDI objects the buttons of this module hold right now.
     static long LiveGdiObjects();
 
@@ -183,7 +219,7 @@ public:
         long mode = 0;
         bool value = false;
         long customClick = 0;
-        std::wstring picture; // picture reference (pictures are drawn by a later part of the engine)
+        PictureRef picture;
         PicturePainter hostPicture;
         HBITMAP preparedImage = nullptr;
         long preparedWidth = 0, preparedHeight = 0;
@@ -191,7 +227,7 @@ public:
         int imageSize = 0;
         RECT imageRect{};
         long pictureWidth = 0, pictureHeight = 0;
-        long pictureKind = 0;
+        long pictureKind = 0; // 0 bitmap, 1 icon, 2 painted by the host
         bool delayDrawing = false;
         uint32_t buttonBackColor = 0x8000000F;
         long faceColor = 0, shadeColor = 0, hoverFaceColor = 0, selectedColor = 0;
@@ -204,6 +240,7 @@ public:
     State& state() { return s_; }
     int ScaleWidth() const { return width_; }
     int ScaleHeight() const { return height_; }
+    bool UserMode() const { return ambient_.userMode; } // false while the container is in design mode
     bool isDown() const { return (s_.stateFlags & (kPressed | kCursorOver)) == (kPressed | kCursorOver); }
 
     void RedrawButton();
@@ -215,12 +252,22 @@ public:
     void DrawRect(HDC dc, int x1, int y1, int x2, int y2, long fill, long pen = -1, int penWidth = 1, int penStyle = 0);
     void SelectTool(bool create, HDC dc, int kind, long colour, bool withPen = false, int width = 1, int style = 0);
     void SetFontAndMetrics(const std::wstring& tag);
-    // Colours (the colour part of the engine).
+    // Colours.
     static long TranslateSysColor(long colour);
-    static long ShiftColor(long colour, int amount);
+    // ShiftColour of rblogic.h on the colour with system colours resolved.
+    static long ShiftColor(long colour, int amount, bool blueScale = false, bool retry = false, bool invert = false);
     void PaintBackground(long face, int& frameKind, int& paintResult, long gradientEnd, long hoverFace);
-    // Shapes: the region rebuild and the diagonal / inset fields it sets.
-    void RebuildRegion();
+    void FillGradient(long first, long last);
+    // Shapes: the window region, leftInset, rightEdge and the inner regions; the clipping of
+    // one repaint (answer 0: the window was just moved, draw nothing); the CustomClick move.
+    void CreateShapeRegion();
+    void FrameShape(int& answer);
+    void ClickShift(int& moved);
+    // Pictures.
+    bool PrepareImage(int width, int height, HRGN region);
+    void PictureToDC(HDC target, const RECT& targetRect, HBITMAP bitmap, const RECT& sourceRect, int& width,
+                     int& height);
+    void DrawImage(RECT rect);
 
 private:
     rbButtons_H(const controls::Ambient& ambient, controls::PropertyChangeSink* sink);
@@ -230,8 +277,8 @@ private:
     void resize();
     void mark(const wchar_t* key);
     void designMessage(int number, const std::wstring& detail = {});
-    bool userMode() const { return ambient_.userMode; }
     void releaseAll();
+    HRGN pictureShapeRegion();
 
     // Input (mouse, keys, focus, groups, hover).
     void onMouseDown(int button, int shift, int x, int y);
@@ -260,12 +307,12 @@ private:
     HFONT captionFont_ = nullptr;
     uint32_t foreColor_ = 0x80000012;
     long mousePointer_ = 0;
-    std::wstring mouseIcon_;
+    PictureRef mouseIcon_;
+    std::wstring pictureReference_, mouseIconReference_; // kept for saving even when not loadable
     wchar_t accessKey_ = 0;
     bool isDefault_ = false;
     bool isCancel_ = false;
     bool inGroup_ = false;
-    HRGN windowRegion_ = nullptr;
     std::unique_ptr<controls::Ticker> hoverTicker_;
 };
 

@@ -1,9 +1,11 @@
 // The drawing engine: back buffer, repaint, layout, caption, edges, focus rectangle,
 // caption font; with the colour and shape steps the renderers call.
 #include <algorithm>
+#include <cstdlib>
 
 #include "imagebutton/rbbuttons.h"
 #include "platform/controls/gdi.h"
+#include "platform/controls/units.h"
 
 namespace imagebutton {
 
@@ -34,35 +36,519 @@ void Unmade(HGDIOBJ object)
 
 // ---------------------------------------------------------------- colours
 
+namespace {
+std::function<SIZE()>& ScreenProbe()
+{
+    static std::function<SIZE()> probe;
+    return probe;
+}
+SIZE ScreenSize()
+{
+    if (ScreenProbe())
+        return ScreenProbe()();
+    return SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+} // namespace
+
+void rbButtons_H::SetScreenSizeProbe(std::function<SIZE()> probe) { ScreenProbe() = std::move(probe); }
+
 long rbButtons_H::TranslateSysColor(long colour)
 {
     return colour >= 0 ? colour : static_cast<long>(GetSysColor(static_cast<int>(colour & 0xFF)));
 }
 
-long rbButtons_H::ShiftColor(long colour, int amount)
+long rbButtons_H::ShiftColor(long colour, int amount, bool blueScale, bool retry, bool invert)
 {
-    const long c = TranslateSysColor(colour);
-    auto channel = [&](int shift) {
-        const int v = static_cast<int>((c >> shift) & 0xFF) + amount;
-        return static_cast<long>(std::clamp(v, 0, 255)) << shift;
-    };
-    return channel(0) | channel(8) | channel(16);
+    return static_cast<long>(
+        ShiftColour(static_cast<uint32_t>(TranslateSysColor(colour)), amount, blueScale, retry, invert));
 }
 
-void rbButtons_H::PaintBackground(long face, int& frameKind, int& paintResult, long, long hoverFace)
+
+void rbButtons_H::PaintBackground(long face, int& frameKind, int& paintResult, long gradientEnd, long hoverFace)
 {
+    FrameShape(paintResult);
+    if (paintResult == 0)
+        return;
     frameKind = isDown() ? 2 : ((s_.stateFlags & kFocusLook) ? 1 : 0);
-    paintResult = 1;
-    const long fill = (s_.hoverTracking && !isDown() && !(s_.mode > 0 && s_.value)) ? hoverFace : face;
-    DrawRect(s_.bufferDC, 0, 0, width_, height_, fill);
+    if (hoverFace < 0)
+        hoverFace = face;
+    // A hovered command button that is not held, and a hovered check or option button that
+    // is off, take the hover colour.
+    const bool pressedOrOn = (isDown() || s_.mode > 0) && (s_.value || s_.mode == 0);
+    const long colour = s_.hoverTracking && !pressedOrOn ? hoverFace : face;
+    HDC dc = s_.bufferDC;
+    const int sw = width_, sh = height_;
+    if (s_.value || s_.buttonShape >= 7 || s_.gradientMode == 0) {
+        if (s_.buttonStyle != 2 || (!Enabled() && s_.mode == 0)) {
+            DrawRect(dc, 0, 0, sw, sh, colour);
+        } else if (sh > 0) {
+            // Style 2's face darkens by 25 steps from top to bottom.
+            for (int i = 0; i <= sh; ++i) {
+                const int amount = controls::RoundHalfEven(-25.0 / sh * i);
+                DrawRect(dc, 0, i, sw, i + 1, ShiftColor(colour, amount, true));
+            }
+        }
+    } else if (!s_.hoverTracking || isDown() || s_.gradientColor == s_.hoverBackColor) {
+        FillGradient(face, gradientEnd < 0 ? face : gradientEnd);
+    } else {
+        DrawRect(dc, 0, 0, sw, sh, hoverFace);
+    }
+}
+
+void rbButtons_H::FillGradient(long first, long last)
+{
+    const SIZE screen = ScreenSize();
+    const auto strips = GradientStrips(static_cast<int32_t>(s_.gradientMode), width_, height_, screen.cx, screen.cy,
+                                       static_cast<uint32_t>(TranslateSysColor(first)),
+                                       static_cast<uint32_t>(TranslateSysColor(last)));
+    for (const GradientStrip& g : strips)
+        DrawRect(s_.bufferDC, g.rect.left, g.rect.top, g.rect.right, g.rect.bottom, static_cast<long>(g.colour));
 }
 
 // ---------------------------------------------------------------- shapes
 
-void rbButtons_H::RebuildRegion()
+namespace {
+
+// Runs a step with the gradient mode set for that one call.
+template <typename F> void WithGradientMode(long& mode, long value, F step)
+{
+    const long kept = mode;
+    mode = value;
+    step();
+    mode = kept;
+}
+
+} // namespace
+
+void rbButtons_H::CreateShapeRegion()
 {
     s_.leftInset = 0;
     s_.rightEdge = width_;
+    if (s_.bufferDC)
+        SelectClipRgn(s_.bufferDC, nullptr);
+    Unmade(s_.innerRegion2);
+    Unmade(s_.innerRegion1);
+    s_.innerRegion1 = s_.innerRegion2 = nullptr;
+    if (!window_)
+        return;
+    if (width_ <= 0 || height_ <= 0) {
+        SetWindowRgn(window_, nullptr, TRUE);
+        return;
+    }
+    const long shape = s_.buttonShape;
+    ShapeOutline outline = ShapeGeometry(static_cast<int32_t>(shape), static_cast<int32_t>(s_.buttonStyle), Enabled(),
+                                         width_, height_);
+    HRGN region = nullptr;
+    switch (outline.kind) {
+    case ShapeOutline::Kind::Rectangle:
+        region = static_cast<HRGN>(Made(CreateRectRgn(0, 0, outline.rect.right, outline.rect.bottom)));
+        break;
+    case ShapeOutline::Kind::Polygon: {
+        if (outline.width != width_) {
+            s_.delayDrawing = true;
+            SetWindowPos(window_, nullptr, 0, 0, outline.width, height_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            s_.delayDrawing = false;
+            // The container may refuse the size: the shape follows what the window got.
+            outline = ShapeGeometry(static_cast<int32_t>(shape), static_cast<int32_t>(s_.buttonStyle), Enabled(),
+                                    width_, height_);
+        }
+        POINT points[4];
+        for (int i = 0; i < 4; ++i)
+            points[i] = {outline.polygon[static_cast<size_t>(i)].x, outline.polygon[static_cast<size_t>(i)].y};
+        region = static_cast<HRGN>(Made(CreatePolygonRgn(points, 4, WINDING)));
+        s_.leftInset = outline.leftInset;
+        s_.rightEdge = outline.rightEdge;
+        break;
+    }
+    case ShapeOutline::Kind::Ellipse: {
+        region = static_cast<HRGN>(Made(CreateEllipticRgn(0, 0, width_, height_)));
+        if (s_.buttonStyle != 5 && s_.bufferDC && region) {
+            // The raised ring: what the repaints leave outside the inner region.
+            if (shape == 6) {
+                HBRUSH black = static_cast<HBRUSH>(Made(CreateSolidBrush(0)));
+                FrameRgn(s_.bufferDC, region, black, 1, 1);
+                Unmade(black);
+            } else {
+                WithGradientMode(s_.gradientMode, 3, [this] { FillGradient(kWhite, kGrey); });
+            }
+        }
+        s_.innerRegion1 = static_cast<HRGN>(Made(CreateEllipticRgn(1, 1, width_ - 1, height_ - 1)));
+        s_.innerRegion2 = static_cast<HRGN>(Made(CreateEllipticRgn(2, 2, width_ - 2, height_ - 2)));
+        break;
+    }
+    case ShapeOutline::Kind::Picture:
+        region = pictureShapeRegion();
+        if (!region)
+            return; // the window keeps its old region
+        break;
+    }
+    if (!region)
+        return;
+    for (const Rect& cut : outline.pixelCuts) {
+        HRGN pixel = CreateRectRgn(cut.left, cut.top, cut.right, cut.bottom);
+        if (pixel) {
+            CombineRgn(region, region, pixel, RGN_DIFF);
+            DeleteObject(pixel);
+        }
+    }
+    for (const auto& triangle : outline.triangleCuts) {
+        POINT points[3];
+        for (int i = 0; i < 3; ++i)
+            points[i] = {triangle[static_cast<size_t>(i)].x, triangle[static_cast<size_t>(i)].y};
+        HRGN corner = CreatePolygonRgn(points, 3, WINDING);
+        if (corner) {
+            CombineRgn(region, region, corner, RGN_DIFF);
+            DeleteObject(corner);
+        }
+    }
+    // The window owns its region from here on.
+    if (SetWindowRgn(window_, region, TRUE))
+        --g_engineGdi;
+    else
+        Unmade(region);
+    if (s_.rightEdge == 0)
+        s_.rightEdge = width_;
+}
+
+// The region of a picture-shaped button (shapes 7 and 8): the control takes the picture's
+// proportions, and the picture's transparent runs are cut out of the region and of the two
+// inner regions. nullptr when it cannot be built; the old region then stays.
+HRGN rbButtons_H::pictureShapeRegion()
+{
+    if (s_.pictureWidth == 0 || s_.pictureHeight == 0 || s_.pictureKind != 0)
+        return nullptr;
+    int32_t w = 0, h = 0;
+    ScaleToFit(s_.pictureWidth, s_.pictureHeight, width_, height_, w, h);
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    if (w != width_ || h != height_) {
+        s_.delayDrawing = true;
+        SetWindowPos(window_, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        s_.delayDrawing = false;
+    }
+    s_.rightEdge = width_;
+    if (width_ <= 0 || height_ <= 0)
+        return nullptr;
+    HRGN region = static_cast<HRGN>(Made(CreateRectRgn(0, 0, width_, height_)));
+    if (!region)
+        return nullptr;
+    if (!PrepareImage(width_, height_, region) || !s_.innerRegion1 || !s_.innerRegion2) {
+        Unmade(region);
+        Unmade(s_.innerRegion1);
+        Unmade(s_.innerRegion2);
+        s_.innerRegion1 = s_.innerRegion2 = nullptr;
+        return nullptr;
+    }
+    RECT bounds, own;
+    GetRgnBox(region, &bounds);
+    GetRgnBox(s_.innerRegion1, &own);
+    OffsetRgn(s_.innerRegion1, bounds.left - own.left + 1, bounds.top - own.top + 1);
+    GetRgnBox(s_.innerRegion2, &own);
+    OffsetRgn(s_.innerRegion2, bounds.left - own.left + 2, bounds.top - own.top + 2);
+    if (s_.bufferDC) {
+        if (s_.buttonShape == 8) {
+            WithGradientMode(s_.gradientMode, 3, [this] { FillGradient(kWhite, kGrey); });
+        } else {
+            HBRUSH back = static_cast<HBRUSH>(
+                Made(CreateSolidBrush(static_cast<COLORREF>(TranslateSysColor(static_cast<long>(s_.buttonBackColor))))));
+            FrameRgn(s_.bufferDC, region, back, 1, 1);
+            Unmade(back);
+        }
+        SelectClipRgn(s_.bufferDC, s_.innerRegion1);
+    }
+    return region;
+}
+
+void rbButtons_H::FrameShape(int& answer)
+{
+    int moved = 0;
+    ClickShift(moved);
+    if (moved) {
+        answer = 0;
+        return;
+    }
+    answer = 1;
+    HDC dc = s_.bufferDC;
+    const long shape = s_.buttonShape;
+    if (!s_.hoverTracking && !isDown() && !s_.value && s_.buttonStyle == 5) {
+        SelectClipRgn(dc, nullptr);
+        return;
+    }
+    SelectClipRgn(dc, nullptr);
+    if (s_.buttonStyle == 5 && (s_.value || (shape != 6 && shape != 7))) {
+        WithGradientMode(s_.gradientMode, 3, [this] { FillGradient(kWhite, kGrey); });
+        SelectClipRgn(dc, s_.innerRegion2);
+        answer = 4;
+    }
+    if ((!isDown() && !s_.value) || shape == 6 || shape == 7) {
+        if (shape == 6 && !s_.hoverTracking)
+            return;
+        if (shape == 6 || shape == 7) {
+            HRGN copy = static_cast<HRGN>(Made(CreateRectRgn(0, 0, 0, 0)));
+            if (copy && GetWindowRgn(window_, copy) != ERROR) {
+                const long colour = shape == 6 ? kBlack : TranslateSysColor(static_cast<long>(s_.buttonBackColor));
+                HBRUSH brush = static_cast<HBRUSH>(Made(CreateSolidBrush(static_cast<COLORREF>(colour))));
+                FrameRgn(dc, copy, brush, 1, 1);
+                Unmade(brush);
+            }
+            Unmade(copy);
+        }
+        SelectClipRgn(dc, s_.innerRegion1);
+        answer = 3;
+    } else {
+        // Down or on: the sunken two-pixel ring, grey at the top.
+        SelectClipRgn(dc, s_.innerRegion1);
+        WithGradientMode(s_.gradientMode, 3, [this] { FillGradient(kGrey, kWhite); });
+        SelectClipRgn(dc, s_.innerRegion2);
+        answer = 4;
+    }
+}
+
+void rbButtons_H::ClickShift(int& moved)
+{
+    moved = 0;
+    if (s_.customClick == 0 || s_.mode != 0 || !window_)
+        return;
+    HWND parent = GetParent(window_);
+    RECT r;
+    GetWindowRect(window_, &r);
+    POINT topLeft{r.left, r.top};
+    if (parent)
+        ScreenToClient(parent, &topLeft);
+    const Point offset = ClickOffset(static_cast<int32_t>(s_.customClick));
+    const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+    if (isDown() && !(s_.stateFlags & kShifted)) {
+        SetWindowPos(window_, nullptr, topLeft.x + offset.x, topLeft.y + offset.y, 0, 0, flags);
+        s_.stateFlags |= kShifted;
+        BufferDC(0);
+        InvalidateRect(window_, nullptr, FALSE); // the pressed look comes with the next paint
+        moved = -1;
+    } else if ((s_.stateFlags & kShifted) && !isDown()) {
+        SetWindowPos(window_, nullptr, topLeft.x - offset.x, topLeft.y - offset.y, 0, 0, flags);
+        s_.stateFlags &= static_cast<uint16_t>(~kShifted);
+    }
+}
+
+// ---------------------------------------------------------------- pictures
+
+namespace {
+
+// A 32-bit top-down DIB section of w x h; `bits` gets its pixels.
+HBITMAP CreateDib32(HDC dc, int w, int h, uint32_t*& bits)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pixels = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    bits = static_cast<uint32_t*>(pixels);
+    return bitmap;
+}
+
+// A memory DC that is deleted, with its selection put back, when it goes.
+struct WorkDC {
+    HDC dc = nullptr;
+    HGDIOBJ old = nullptr;
+    HGDIOBJ object = nullptr;
+    WorkDC(HDC like, HGDIOBJ selected) : dc(CreateCompatibleDC(like)), object(selected)
+    {
+        if (dc && object)
+            old = SelectObject(dc, object);
+    }
+    ~WorkDC()
+    {
+        if (dc) {
+            if (old)
+                SelectObject(dc, old);
+            DeleteDC(dc);
+        }
+        if (object)
+            DeleteObject(object);
+    }
+    WorkDC(const WorkDC&) = delete;
+    WorkDC& operator=(const WorkDC&) = delete;
+    explicit operator bool() const { return dc && old; }
+};
+
+} // namespace
+
+bool rbButtons_H::PrepareImage(int w, int h, HRGN region)
+{
+    if (!s_.picture)
+        return false;
+    Unmade(s_.preparedImage);
+    s_.preparedImage = nullptr;
+    if (s_.pictureKind != 0)
+        return true; // icons are drawn as they are
+    if (w <= 0 || h <= 0 || !window_)
+        return false;
+    HDC windowDC = GetDC(window_);
+    uint32_t* bits = nullptr;
+    HBITMAP prepared = static_cast<HBITMAP>(Made(CreateDib32(windowDC, w, h, bits)));
+    HDC dc = CreateCompatibleDC(windowDC);
+    HDC source = CreateCompatibleDC(windowDC);
+    ReleaseDC(window_, windowDC);
+    bool ok = prepared && dc && source && bits;
+    if (ok) {
+        HGDIOBJ oldTarget = SelectObject(dc, prepared);
+        HGDIOBJ oldSource = SelectObject(source, s_.picture->bitmap());
+        SetStretchBltMode(dc, COLORONCOLOR);
+        ok = StretchBlt(dc, 0, 0, w, h, source, 0, 0, s_.pictureWidth, s_.pictureHeight, SRCCOPY) != 0;
+        GdiFlush();
+        if (ok) {
+            const auto runs = KeyTransparentRuns(bits, w, h, w);
+            if (region) {
+                Unmade(s_.innerRegion1);
+                Unmade(s_.innerRegion2);
+                s_.innerRegion1 = static_cast<HRGN>(Made(CreateRectRgn(0, 0, width_, height_)));
+                s_.innerRegion2 = static_cast<HRGN>(Made(CreateRectRgn(0, 0, width_, height_)));
+                HRGN cut = CreateRectRgn(0, 0, 0, 0);
+                ok = cut && s_.innerRegion1 && s_.innerRegion2;
+                for (const PixelRun& run : runs) {
+                    if (!ok)
+                        break;
+                    const std::pair<HRGN, int> targets[] = {{region, 0}, {s_.innerRegion1, 1}, {s_.innerRegion2, 2}};
+                    for (const auto& [target, grow] : targets) {
+                        SetRectRgn(cut, run.x0 - grow, run.y - grow, run.x1 + grow, run.y + 1 + grow);
+                        ok = ok && CombineRgn(target, target, cut, RGN_DIFF) != ERROR;
+                    }
+                }
+                if (cut)
+                    DeleteObject(cut);
+            }
+        }
+        SelectObject(source, oldSource);
+        SelectObject(dc, oldTarget);
+    }
+    if (dc)
+        DeleteDC(dc);
+    if (source)
+        DeleteDC(source);
+    if (!ok) {
+        Unmade(prepared);
+        return false;
+    }
+    s_.preparedImage = prepared;
+    s_.preparedWidth = w;
+    s_.preparedHeight = h;
+    return true;
+}
+
+void rbButtons_H::PictureToDC(HDC target, const RECT& targetRect, HBITMAP bitmap, const RECT& sourceRect, int& width,
+                              int& height)
+{
+    if (!target || !bitmap)
+        return;
+    int sw = sourceRect.right - sourceRect.left, sh = sourceRect.bottom - sourceRect.top;
+    if (sw <= 0 || sh <= 0) {
+        sw = static_cast<int>(s_.preparedWidth);
+        sh = static_cast<int>(s_.preparedHeight);
+    }
+    int tw = targetRect.right - targetRect.left, th = targetRect.bottom - targetRect.top;
+    if (tw <= 0 || th <= 0) {
+        tw = width;
+        th = height;
+    }
+    if (sw <= 0 || sh <= 0 || tw <= 0 || th <= 0 || width <= 0 || height <= 0)
+        return;
+    if (tw < width || th < height) {
+        const double ratio = std::min(static_cast<double>(tw) / width, static_cast<double>(th) / height);
+        width = controls::RoundHalfEven(width * ratio);
+        height = controls::RoundHalfEven(height * ratio);
+    }
+    HDC screen = GetDC(nullptr);
+    WorkDC source(screen, nullptr);
+    HGDIOBJ oldSource = source.dc ? SelectObject(source.dc, bitmap) : nullptr;
+    WorkDC save(screen, CreateCompatibleBitmap(screen, tw, th));
+    WorkDC image(screen, CreateCompatibleBitmap(screen, sw, sh));
+    WorkDC mask(screen, CreateBitmap(sw, sh, 1, 1, nullptr));
+    ReleaseDC(nullptr, screen);
+    if (source.dc && oldSource && save && image && mask) {
+        const COLORREF key = GetPixel(source.dc, sourceRect.left, sourceRect.top);
+        SetMapMode(save.dc, GetMapMode(target));
+        BitBlt(save.dc, 0, 0, tw, th, target, targetRect.left, targetRect.top, SRCCOPY);
+        BitBlt(image.dc, 0, 0, sw, sh, source.dc, sourceRect.left, sourceRect.top, SRCCOPY);
+        // Mask: 1 where the picture shows its key colour.
+        SetBkColor(image.dc, key);
+        SetTextColor(image.dc, kWhite);
+        BitBlt(mask.dc, 0, 0, sw, sh, image.dc, 0, 0, SRCCOPY);
+        // The key colour becomes black in the picture, so OR leaves the background there.
+        SetTextColor(image.dc, kBlack);
+        SetBkColor(image.dc, kWhite);
+        BitBlt(image.dc, 0, 0, sw, sh, mask.dc, 0, 0, 0x220326);
+        SetBkColor(save.dc, kWhite);
+        SetTextColor(save.dc, kBlack);
+        SetStretchBltMode(save.dc, COLORONCOLOR);
+        StretchBlt(save.dc, 0, 0, width, height, mask.dc, 0, 0, sw, sh, SRCAND);
+        StretchBlt(save.dc, 0, 0, width, height, image.dc, 0, 0, sw, sh, SRCPAINT);
+        BitBlt(target, targetRect.left, targetRect.top, tw, th, save.dc, 0, 0, SRCCOPY);
+    }
+    if (source.dc && oldSource)
+        SelectObject(source.dc, oldSource);
+}
+
+void rbButtons_H::DrawImage(RECT r)
+{
+    if (s_.pictureWidth + s_.pictureHeight == 0)
+        return;
+    if (s_.buttonShape >= 7) {
+        r = RECT{0, 0, width_, height_};
+        if (isDown())
+            InflateRect(&r, -1, -1);
+    }
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0)
+        return;
+    if (s_.pictureKind == 0 && !s_.preparedImage)
+        PrepareImage(w, h, nullptr);
+    HDC buffer = s_.bufferDC;
+    const bool enabled = Enabled();
+    HDC target = buffer;
+    RECT at = r;
+    HBITMAP work = nullptr;
+    HDC workDC = nullptr;
+    HGDIOBJ workOld = nullptr;
+    if (!enabled) {
+        // Drawn on white first, so the silhouette can be stamped onto the face.
+        work = CreateCompatibleBitmap(buffer, w, h);
+        workDC = CreateCompatibleDC(buffer);
+        if (!work || !workDC) {
+            if (work)
+                DeleteObject(work);
+            if (workDC)
+                DeleteDC(workDC);
+            return;
+        }
+        workOld = SelectObject(workDC, work);
+        at = RECT{0, 0, w, h};
+        FillRect(workDC, &at, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        target = workDC;
+    }
+    if (s_.pictureKind == 1) {
+        DrawIconEx(target, at.left, at.top, s_.picture->icon(), w, h, 0, nullptr, DI_NORMAL);
+    } else if (s_.pictureKind == 2) {
+        if (s_.hostPicture)
+            s_.hostPicture(target, at);
+    } else if (s_.preparedImage) {
+        int dw = w, dh = h;
+        PictureToDC(target, at, s_.preparedImage, RECT{}, dw, dh);
+    }
+    if (!enabled) {
+        const COLORREF oldBack = SetBkColor(buffer, kWhite);
+        HBRUSH grey = CreateSolidBrush(kGrey);
+        HGDIOBJ oldBrush = SelectObject(buffer, grey);
+        BitBlt(buffer, r.left, r.top, w, h, workDC, 0, 0, 0xB8074A); // white keeps the face, black shows grey
+        SelectObject(buffer, oldBrush);
+        DeleteObject(grey);
+        SetBkColor(buffer, oldBack);
+        SelectObject(workDC, workOld);
+        DeleteDC(workDC);
+        DeleteObject(work);
+    }
 }
 
 // ---------------------------------------------------------------- back buffer and font
@@ -112,15 +598,45 @@ void rbButtons_H::SetFontAndMetrics(const std::wstring& tag)
         Unmade(captionFont_);
         captionFont_ = font;
     } else if (controls::SameKey(tag, L"BackColor")) {
-        s_.faceColor = TranslateSysColor(static_cast<long>(s_.buttonBackColor));
-        s_.hoverFaceColor = TranslateSysColor(static_cast<long>(s_.hoverBackColor));
-        s_.selectedColor = ShiftColor(s_.faceColor, 24);
-        s_.shadeColor = ShiftColor(s_.faceColor, -32);
+        const DerivedColours d =
+            DeriveColours(static_cast<int32_t>(s_.buttonStyle),
+                          static_cast<uint32_t>(TranslateSysColor(static_cast<long>(s_.buttonBackColor))),
+                          static_cast<uint32_t>(TranslateSysColor(static_cast<long>(s_.hoverBackColor))));
+        s_.faceColor = static_cast<long>(d.face);
+        s_.shadeColor = static_cast<long>(d.shade);
+        s_.hoverFaceColor = static_cast<long>(d.hoverFace);
+        s_.selectedColor = static_cast<long>(d.selected);
     } else if (controls::SameKey(tag, L"Picture")) {
-        // Stored pictures come with their own part of the engine; only a host's is drawn yet.
-        const int size = s_.hostPicture ? (s_.imageSize == 0 ? 16 : s_.imageSize) : 0;
-        s_.pictureWidth = s_.pictureHeight = size;
+        s_.pictureWidth = s_.pictureHeight = 0;
         s_.pictureKind = 0;
+        if (s_.picture && s_.picture->bitmap()) {
+            BITMAP bm{};
+            if (GetObjectW(s_.picture->bitmap(), sizeof bm, &bm)) {
+                s_.pictureWidth = bm.bmWidth;
+                s_.pictureHeight = std::abs(bm.bmHeight);
+            }
+        } else if (s_.picture && s_.picture->icon()) {
+            s_.pictureKind = 1;
+            ICONINFO info{};
+            if (GetIconInfo(s_.picture->icon(), &info)) {
+                BITMAP bm{};
+                if (info.hbmColor && GetObjectW(info.hbmColor, sizeof bm, &bm)) {
+                    s_.pictureWidth = bm.bmWidth;
+                    s_.pictureHeight = std::abs(bm.bmHeight);
+                }
+                if (info.hbmColor)
+                    DeleteObject(info.hbmColor);
+                if (info.hbmMask)
+                    DeleteObject(info.hbmMask);
+            }
+        } else if (s_.hostPicture) {
+            s_.pictureKind = 2;
+            s_.pictureWidth = s_.pictureHeight = s_.imageSize == 0 ? 16 : s_.imageSize;
+        }
+        if (s_.pictureWidth + s_.pictureHeight == 0 || s_.pictureKind != 0) {
+            Unmade(s_.preparedImage);
+            s_.preparedImage = nullptr;
+        }
     }
 }
 
@@ -160,8 +676,8 @@ void rbButtons_H::DrawRect(HDC dc, int x1, int y1, int x2, int y2, long fill, lo
 
 void rbButtons_H::RedrawButton()
 {
-    if (s_.delayDrawing || !window_)
-        return;
+    if (s_.delayDrawing || !window_ || width_ <= 0 || height_ <= 0)
+        return; // an empty button paints nothing
     BufferDC(-1);
     if (!s_.bufferDC)
         return;
@@ -229,7 +745,7 @@ void rbButtons_H::resize()
     }
     BufferDC(-1);
     if (!s_.delayDrawing) {
-        RebuildRegion();
+        CreateShapeRegion();
         int rebuild = 0;
         CalcLayout(rebuild);
         RedrawButton();
@@ -268,7 +784,8 @@ void rbButtons_H::CalcLayout(int& rebuild)
     s_.imageRect = {r.image.left, r.image.top, r.image.right, r.image.bottom};
     if (r.rebuildImage)
         rebuild = -1;
-    // The prepared picture is rebuilt here once pictures are drawn.
+    if (rebuild == -1)
+        PrepareImage(s_.imageRect.right - s_.imageRect.left, s_.imageRect.bottom - s_.imageRect.top, nullptr);
 }
 
 // ---------------------------------------------------------------- caption
@@ -283,8 +800,8 @@ void rbButtons_H::DrawCaption(long face, long& disabled, int pressed, int& singl
         OffsetRect(&caption, dx, 1);
         OffsetRect(&image, dx, 1);
     }
-    if (s_.hostPicture && s_.pictureWidth > 0)
-        s_.hostPicture(dc, image);
+    if (!(s_.buttonShape >= 7 && s_.value))
+        DrawImage(image);
     if (s_.caption.empty() || (s_.buttonShape > 4 && !s_.value))
         return;
     const std::wstring text = CaptionLines(s_.caption);
@@ -366,7 +883,7 @@ void rbButtons_H::DrawFocusAndBorder(long& colour, int solid, int& aroundCaption
                         {static_cast<LONG>(b + 4 * d2 - 5), 4},
                         {sw - 5 - 6 * d2, sh - 5},
                         {static_cast<LONG>(a + 3 - 4 * d1), sh - 5}};
-        SelectTool(true, dc, 1, colour, false, 1, PS_SOLID);
+        SelectTool(true, dc, 1, colour == -1 ? kBlack : colour, false, 1, PS_SOLID); // -1 (no colour) draws black
         Polyline(dc, pts, 5);
         return;
     }
@@ -402,61 +919,5 @@ void rbButtons_H::DrawFocusAndBorder(long& colour, int solid, int& aroundCaption
         Polyline(dc, pts, 5);
     }
 }
-
-// ---------------------------------------------------------------- style 0 (the classic raised button)
-
-namespace {
-
-void DrawStyle0(rbButtons_H& b, RenderArgs& a)
-{
-    auto& s = b.state();
-    const bool on = s.mode > 0 && s.value;
-    const long f = on ? s.selectedColor : s.faceColor;
-    const long e = rbButtons_H::TranslateSysColor(static_cast<long>(s.gradientColor));
-    b.PaintBackground(f, a.frameKind, a.paintResult, e, s.hoverFaceColor);
-    if (a.paintResult == 0)
-        return;
-    long d = (b.Enabled() || s.mode == 0) ? -1 : kGrey;
-    int singlePass = s.mode > 0 ? -1 : 0;
-    b.DrawCaption(f, d, on ? -1 : 0, singlePass);
-    if (s.buttonShape <= 3) {
-        const long l0 = 0xE9E9E9;
-        if (on || (s.pressedLook && s.mode > 0)) {
-            a.frameKind = 3;
-            d = kBlack;
-        } else if (s.buttonShape >= 1) {
-            d = rbButtons_H::ShiftColor(f, -48);
-        }
-        const long focusOuter = (s.stateFlags & kFocusLook) ? kBlack : kWhite;
-        //                       inner l,t  inner r,b  middle l,t  middle r,b  outer l,t  outer r,b
-        const long table[4][6] = {{-1, -1, l0, kGrey, kWhite, kBlack},
-                                  {l0, kGrey, kWhite, kBlack, kBlack, kBlack},
-                                  {-1, -1, -1, kGrey, focusOuter, kBlack},
-                                  {-1, -1, -1, l0, kBlack, kWhite}};
-        const auto& row = table[std::clamp(a.frameKind, 0, 3)];
-        for (int pair = 0; pair < 6; ++pair) {
-            // pairs: (1,2) (3,4) (5,6) (7,8) (9,10) (11,12)
-            a.edgeColours[pair * 2 + 1] = row[pair];
-            a.edgeColours[pair * 2 + 2] = row[pair];
-        }
-        const auto pts = EdgePoints(s.buttonShape, b.ScaleWidth(), b.ScaleHeight(), s.leftInset, s.rightEdge);
-        for (int i = 0; i < 16; ++i)
-            a.edgePoints[i] = {pts[i].x, pts[i].y};
-        b.DrawEdges(a.edgePoints, a.edgeColours, a.frameKind, -1);
-    }
-    if (s.buttonShape == 6)
-        a.edgeColours[12] = (s.hoverTracking || b.isDown()) ? kBlack : a.edgeColours[12];
-    if (s.buttonShape <= 5 || (s.buttonShape == 6 && !(s.hoverTracking || b.isDown())))
-        a.paintResult = 1;
-    else
-        a.edgeColours[12] = kBlack;
-    int around = 0;
-    b.DrawFocusAndBorder(d, s.value ? -1 : 0, around, a.edgePoints);
-}
-
-} // namespace
-
-// Styles 1 to 7 draw as style 0 until their own renderers are in.
-StyleRenderer RendererFor(long) { return &DrawStyle0; }
 
 } // namespace imagebutton

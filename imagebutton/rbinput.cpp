@@ -436,6 +436,10 @@ LRESULT rbButtons_H::handle(UINT message, WPARAM w, LPARAM l)
         DisplayAsDefaultChanged(isDefault_);
         return 0;
     case WM_SETCURSOR:
+        if (LOWORD(l) == HTCLIENT && mousePointer_ == 99 && mouseIcon_) {
+            SetCursor(static_cast<HCURSOR>(mouseIcon_->icon()));
+            return TRUE;
+        }
         if (LOWORD(l) == HTCLIENT && mousePointer_ > 0 && mousePointer_ < 99) {
             static const LPCWSTR cursors[] = {IDC_ARROW, IDC_ARROW, IDC_CROSS, IDC_IBEAM, IDC_ICON, IDC_SIZEALL,
                                               IDC_SIZENESW, IDC_SIZENS, IDC_SIZENWSE, IDC_SIZEWE, IDC_UPARROW,
