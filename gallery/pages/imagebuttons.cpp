@@ -135,15 +135,15 @@ void Build(gallery::PageHost& host)
     gradient.ForeColor(0xFFFFFF);
     gradient.DelayDrawing(false);
 
-    // Dark faces as the main window uses them.
+    // Dark faces as the main window uses them: styles 0, 3 and 4, enabled and disabled.
     const int darkY = picturesY + 48;
-    const wchar_t* dark[] = {L"Rcon", L"Download", L"Join"};
-    for (int i = 0; i < 3; ++i) {
-        rbButtons_H& b = make(8 + i * 92, darkY, 86, 26, dark[i]);
-        b.BackColor(0x400000);
+    const long darkStyles[] = {0, 0, 3, 3, 4, 4};
+    for (int i = 0; i < 6; ++i) {
+        rbButtons_H& b = make(8 + i * 92, darkY, 86, 26, i % 2 ? L"Rcon" : L"Join");
+        b.BackColor(RGB(30, 40, 82));
         b.ForeColor(0xF7F7F7);
-        b.ButtonStyle(i == 2 ? 0 : 4);
-        if (i < 2)
+        b.ButtonStyle(darkStyles[i]);
+        if (i % 2)
             b.Enabled(false);
         b.DelayDrawing(false);
     }
