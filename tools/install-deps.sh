@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev mingw-w64-tools
-          googletest wine wine64 wine32:i386 fonts-wine xvfb xauth xdotool imagemagick)
+          googletest wine wine64 wine32:i386 fonts-wine xvfb xauth xdotool imagemagick fonts-liberation)
 
 missing=()
 for p in "${packages[@]}"; do
