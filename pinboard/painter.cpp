@@ -132,10 +132,14 @@ void PaintList(HDC dc, const RECT& client, const RECT& clip, const RowModel& mod
                                 std::min<LONG>(client.bottom, Px(surface.top + surface.height)));
     SelectClipRgn(dc, region);
     auto [first, last] = VisibleRows(model, clip.top, clip.bottom);
+    // Every highlight, then every title, lies behind the other parts of all rows (a later
+    // row's behind an earlier one's), so join lines cover the borders between highlights.
+    for (int i = last; i >= first; --i)
+        DrawShape(dc, model.row(i).shpSelected, dy);
+    for (int i = last; i >= first; --i)
+        DrawLabel(dc, model.row(i).lblIme, dy, fonts);
     for (int i = first; i <= last; ++i) {
         const Row& row = model.row(i);
-        DrawShape(dc, row.shpSelected, dy);
-        DrawLabel(dc, row.lblIme, dy, fonts);
         DrawLine(dc, row.line1, dy);
         DrawLine(dc, row.line2, dy);
         DrawLine(dc, row.lineUp1, dy);
