@@ -10,7 +10,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
     return TRUE;
 }
 
-extern "C" long WINAPI CreateMyFaves(HWND parent, int left, int top, int width, int height, int id,
+extern "C" long CreateMyFaves(HWND parent, int left, int top, int width, int height, int id,
                                      pinboard::__myFaves* sink, pinboard::_myFaves** control)
 {
     return pinboard::CreateControl(parent, left, top, width, height, id, sink, control);

@@ -188,8 +188,9 @@ protected:
 
 } // namespace pinboard
 
+// (Plain C calling convention, so the exported name is the same on 32 and 64 bits.)
 // Creates the control as a child window of `parent` at (left, top), width × height
 // pixels, with the child id `id`; `sink` may be nullptr. On success *control holds one
 // reference and the result is 0; otherwise the result is an error number.
-extern "C" long WINAPI CreateMyFaves(HWND parent, int left, int top, int width, int height, int id,
+extern "C" long CreateMyFaves(HWND parent, int left, int top, int width, int height, int id,
                                      pinboard::__myFaves* sink, pinboard::_myFaves** control);
