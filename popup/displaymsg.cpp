@@ -2,6 +2,7 @@
 
 #include "platform/com/latebound.h"
 #include "popup/frmballoon.h"
+#include "popup/frmchimestyle.h"
 #include "popup/module.h"
 #include "popup/popupnames.h"
 
@@ -11,8 +12,6 @@ namespace popup {
 
 namespace {
 
-// What DisplayAlert answers until the alert window is part of the library.
-constexpr wchar_t kAlertMissing[] = L"The sliding alert window is not available in this version of Popup.";
 constexpr wchar_t kBalloonFailed[] = L"The balloon could not be shown.";
 
 enum class Kind { Text, Long, Bool, Int, Object };
@@ -249,9 +248,13 @@ public:
         if (result)
             VariantInit(result);
         if (method->id == kDispIdDisplayAlert) {
+            // Keep this object alive through the slide even if the caller lets go.
+            AddRef();
+            const std::wstring answer = ShowAlert(values[0].object, values[1].text, values[2].number, values[3].number);
+            Release();
             if (result) {
                 result->vt = VT_BSTR;
-                result->bstrVal = SysAllocString(kAlertMissing);
+                result->bstrVal = SysAllocStringLen(answer.data(), static_cast<UINT>(answer.size()));
             }
             return S_OK;
         }

@@ -1,6 +1,7 @@
 #include "popup/frmballoon.h"
 
 #include "popup/balloonbutton.h"
+#include "popup/globals.h"
 #include "popup/module.h"
 #include "popup/popupnames.h"
 
@@ -56,33 +57,6 @@ SIZE Measure(HFONT font, const std::wstring& text, UINT format, int maxWidth)
     ReleaseDC(nullptr, dc);
     // An empty label still takes one line.
     return {std::min<int>(r.right - r.left, maxWidth), std::max<int>(r.bottom - r.top, tm.tmHeight)};
-}
-
-// Calls a host method by name with one text argument by reference; failures are ignored.
-void CallHost(IDispatch* host, const wchar_t* method, const std::wstring& text)
-{
-    if (!host)
-        return;
-    DISPID id = 0;
-    LPOLESTR name = const_cast<LPOLESTR>(method);
-    if (FAILED(host->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id)))
-        return;
-    BSTR value = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    VARIANT arg;
-    VariantInit(&arg);
-    arg.vt = VT_BYREF | VT_BSTR;
-    arg.pbstrVal = &value;
-    DISPPARAMS params{&arg, nullptr, 1, 0};
-    VARIANT result;
-    VariantInit(&result);
-    EXCEPINFO error{};
-    UINT argError = 0;
-    host->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, &error, &argError);
-    VariantClear(&result);
-    SysFreeString(error.bstrSource);
-    SysFreeString(error.bstrDescription);
-    SysFreeString(error.bstrHelpFile);
-    SysFreeString(value);
 }
 
 HWND HostWindow(IDispatch* host)
@@ -235,8 +209,7 @@ void frmBalloon::Form_Resize()
     layout_.close.left = CloseImageLeft((client.right - client.left) * kTwipsPerPixel);
     MakeBalloonRegion();
     InvalidateRect(hwnd_, nullptr, FALSE);
-    // MakeTopMost
-    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    MakeTopMost(hwnd_);
 }
 
 void frmBalloon::MakeBalloonRegion()

@@ -8,6 +8,11 @@ namespace popup {
 inline constexpr wchar_t kProgId[] = L"Popup.DisplayMsg";
 inline constexpr wchar_t kClsidText[] = L"{667439D1-B55A-40C5-9102-01586D809237}";
 inline constexpr wchar_t kLibraryFile[] = L"Popup.dll";
+// The type library carried in Popup.dll (resource 1) and its dispatch interface.
+inline constexpr wchar_t kLibIdText[] = L"{D652C5FC-C8C9-4BFC-97CD-F7BC45B2FEC5}";
+inline constexpr wchar_t kInterfaceIdText[] = L"{6DA61A19-FF03-4819-A5A4-EE29789EC125}";
+inline constexpr wchar_t kTypeLibVersion[] = L"2.0";
+inline constexpr wchar_t kTypeLibHelp[] = L"Msgbox Popup ";
 
 // Dispatch identifiers of the two methods, in the interface's order.
 inline constexpr long kDispIdPopUpBalloon = 1;
@@ -15,6 +20,7 @@ inline constexpr long kDispIdDisplayAlert = 2;
 
 // The balloon window's class and the identifiers of its controls.
 inline constexpr wchar_t kBalloonClass[] = L"frmBalloon";
+inline constexpr wchar_t kAlertClass[] = L"frmChimeStyle";
 inline constexpr int kIdCmdOK = 1;
 inline constexpr int kIdCmdYes = 2;
 inline constexpr int kIdCmdNo = 3;

@@ -1,5 +1,6 @@
 // Entry points of Popup.dll: class objects, unloading and per-user self-registration.
 #include "popup/displaymsg.h"
+#include "popup/globals.h"
 #include "popup/module.h"
 #include "popup/popupnames.h"
 
@@ -11,6 +12,13 @@
 namespace {
 
 const std::wstring kClassesKey = L"Software\\Classes\\";
+// The system's marshaller for dispatch interfaces described by a type library.
+constexpr wchar_t kDispatchProxy[] = L"{00020424-0000-0000-C000-000000000046}";
+#ifdef _WIN64
+constexpr wchar_t kPlatform[] = L"win64";
+#else
+constexpr wchar_t kPlatform[] = L"win32";
+#endif
 
 bool SetDefault(const std::wstring& subKey, const wchar_t* name, const std::wstring& value)
 {
@@ -62,7 +70,14 @@ HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object)
     return popup::GetDisplayMsgFactory(riid, object);
 }
 
-HRESULT WINAPI DllCanUnloadNow() { return popup::ModuleInUse() ? S_FALSE : S_OK; }
+HRESULT WINAPI DllCanUnloadNow()
+{
+    if (popup::ModuleInUse())
+        return S_FALSE;
+    // The library may go now: a sound still playing from its memory stops first.
+    popup::StopResSound();
+    return S_OK;
+}
 
 // Registration is per user, so it needs no rights beyond the user's own.
 HRESULT WINAPI DllRegisterServer()
@@ -74,13 +89,31 @@ HRESULT WINAPI DllRegisterServer()
                     && SetDefault(clsidKey, nullptr, L"DisplayMsg")
                     && SetDefault(clsidKey + L"\\ProgID", nullptr, popup::kProgId)
                     && SetDefault(clsidKey + L"\\InprocServer32", nullptr, path)
-                    && SetDefault(clsidKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment");
-    return ok ? S_OK : SELFREG_E_CLASS;
+                    && SetDefault(clsidKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment")
+                    && SetDefault(clsidKey + L"\\TypeLib", nullptr, popup::kLibIdText)
+                    && SetDefault(clsidKey + L"\\Version", nullptr, popup::kTypeLibVersion);
+    if (!ok)
+        return SELFREG_E_CLASS;
+    // The type library is resource 1 of this file: named by the file's path alone.
+    const std::wstring libKey = std::wstring(L"TypeLib\\") + popup::kLibIdText + L"\\" + popup::kTypeLibVersion;
+    const std::wstring interfaceKey = std::wstring(L"Interface\\") + popup::kInterfaceIdText;
+    const std::wstring folder = path.substr(0, path.find_last_of(L'\\') + 1);
+    const bool typeLibOk = SetDefault(libKey, nullptr, popup::kTypeLibHelp)
+                           && SetDefault(libKey + L"\\0\\" + kPlatform, nullptr, path)
+                           && SetDefault(libKey + L"\\FLAGS", nullptr, L"0")
+                           && SetDefault(libKey + L"\\HELPDIR", nullptr, folder)
+                           && SetDefault(interfaceKey, nullptr, L"_DisplayMsg")
+                           && SetDefault(interfaceKey + L"\\ProxyStubClsid32", nullptr, kDispatchProxy)
+                           && SetDefault(interfaceKey + L"\\TypeLib", nullptr, popup::kLibIdText)
+                           && SetDefault(interfaceKey + L"\\TypeLib", L"Version", popup::kTypeLibVersion);
+    return typeLibOk ? S_OK : SELFREG_E_TYPELIB;
 }
 
 HRESULT WINAPI DllUnregisterServer()
 {
-    for (const std::wstring& sub : {std::wstring(popup::kProgId), std::wstring(L"CLSID\\") + popup::kClsidText}) {
+    for (const std::wstring& sub : {std::wstring(popup::kProgId), std::wstring(L"CLSID\\") + popup::kClsidText,
+                                    std::wstring(L"TypeLib\\") + popup::kLibIdText,
+                                    std::wstring(L"Interface\\") + popup::kInterfaceIdText}) {
         const LONG status = RegDeleteTreeW(HKEY_CURRENT_USER, (kClassesKey + sub).c_str());
         if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
             return SELFREG_E_CLASS;

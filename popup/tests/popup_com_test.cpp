@@ -449,15 +449,121 @@ TEST_F(PopupDll, DispatchByNameWithDefaultsNamedArgumentsAndErrors)
     SysFreeString(style);
     SysFreeString(message);
 
-    // DisplayAlert is there and says in its result that the alert is not available yet.
-    Arguments alert;
-    alert.object(&host).text(L"Hello").i4(1000).i4(101);
-    VARIANT result;
-    VariantInit(&result);
-    ASSERT_EQ(alert.call(msg_, L"DisplayAlert", &result), S_OK);
-    ASSERT_EQ(result.vt, VT_BSTR);
-    EXPECT_GT(SysStringLen(result.bstrVal), 0u);
-    VariantClear(&result);
+    // DisplayAlert answers in its result: an error's description, or nothing when shown.
+    struct AlertCase {
+        long duration;
+        long sound;
+        std::wstring result;
+    } alerts[] = {
+        {70000, 101, L"Invalid property value"},
+        {0, 104, L"Resource with identifier '104' not found"},
+        {0, 102, L""}, // the library's own sound resource
+    };
+    for (const AlertCase& c : alerts) {
+        Arguments alert;
+        alert.object(&host).text(L"Hello").i4(c.duration).i4(c.sound);
+        VARIANT result;
+        VariantInit(&result);
+        ASSERT_EQ(alert.call(msg_, L"DisplayAlert", &result), S_OK);
+        ASSERT_EQ(result.vt, VT_BSTR);
+        EXPECT_EQ(std::wstring(result.bstrVal ? result.bstrVal : L""), c.result);
+        VariantClear(&result);
+        HWND shown = FindWindowW(popup::kAlertClass, nullptr);
+        EXPECT_EQ(shown != nullptr, c.result.empty());
+        if (shown)
+            DestroyWindow(shown);
+    }
+}
+
+// The DLL's type library: what a host's object browser or early binding would read.
+TEST_F(PopupDll, TypeLibraryInTheDllDescribesTheClassAndItsInterface)
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(module_, path, MAX_PATH);
+    ITypeLib* library = nullptr;
+    ASSERT_EQ(LoadTypeLibEx(path, REGKIND_NONE, &library), S_OK);
+    TLIBATTR* attr = nullptr;
+    ASSERT_EQ(library->GetLibAttr(&attr), S_OK);
+    EXPECT_EQ(attr->wMajorVerNum, 2);
+    EXPECT_EQ(attr->wMinorVerNum, 0);
+    library->ReleaseTLibAttr(attr);
+    BSTR name = nullptr, help = nullptr;
+    ASSERT_EQ(library->GetDocumentation(-1, &name, &help, nullptr, nullptr), S_OK);
+    EXPECT_STREQ(name, L"Popup");
+    EXPECT_STREQ(help, L"Msgbox Popup ");
+    SysFreeString(name);
+    SysFreeString(help);
+
+    ITypeInfo* coclass = nullptr;
+    ASSERT_EQ(library->GetTypeInfoOfGuid(kClsid, &coclass), S_OK);
+    TYPEATTR* classAttr = nullptr;
+    ASSERT_EQ(coclass->GetTypeAttr(&classAttr), S_OK);
+    EXPECT_EQ(classAttr->typekind, TKIND_COCLASS);
+    EXPECT_TRUE(classAttr->wTypeFlags & TYPEFLAG_FCANCREATE);
+    coclass->ReleaseTypeAttr(classAttr);
+    HREFTYPE ref = 0;
+    ASSERT_EQ(coclass->GetRefTypeOfImplType(0, &ref), S_OK);
+    ITypeInfo* iface = nullptr;
+    ASSERT_EQ(coclass->GetRefTypeInfo(ref, &iface), S_OK);
+    ASSERT_EQ(iface->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_STREQ(name, L"_DisplayMsg");
+    SysFreeString(name);
+    TYPEATTR* ifaceAttr = nullptr;
+    ASSERT_EQ(iface->GetTypeAttr(&ifaceAttr), S_OK);
+    EXPECT_TRUE(ifaceAttr->wTypeFlags & TYPEFLAG_FHIDDEN);
+    EXPECT_TRUE(ifaceAttr->wTypeFlags & TYPEFLAG_FDUAL);
+
+    // The two methods, by name, with their dispatch identifiers and parameters.
+    struct Expected {
+        const wchar_t* name;
+        MEMBERID id;
+        int params;
+    } methods[] = {{L"popUpBalloon", popup::kDispIdPopUpBalloon, 20}, {L"DisplayAlert", popup::kDispIdDisplayAlert, 5}}; // and the text result
+    iface->ReleaseTypeAttr(ifaceAttr);
+    // The methods as the interface declares them (the dual interface's vtable view).
+    HREFTYPE vtableRef = 0;
+    ASSERT_EQ(iface->GetRefTypeOfImplType(static_cast<UINT>(-1), &vtableRef), S_OK);
+    ITypeInfo* dispatch = iface;
+    ASSERT_EQ(dispatch->GetRefTypeInfo(vtableRef, &iface), S_OK);
+    dispatch->Release();
+    ASSERT_EQ(iface->GetTypeAttr(&ifaceAttr), S_OK);
+    EXPECT_EQ(ifaceAttr->typekind, TKIND_INTERFACE);
+    int found = 0;
+    for (UINT i = 0; i < ifaceAttr->cFuncs; ++i) {
+        FUNCDESC* f = nullptr;
+        ASSERT_EQ(iface->GetFuncDesc(i, &f), S_OK);
+        BSTR member = nullptr;
+        iface->GetDocumentation(f->memid, &member, nullptr, nullptr, nullptr);
+        for (const Expected& e : methods) {
+            if (member && std::wstring(member) == e.name) {
+                ++found;
+                EXPECT_EQ(f->memid, e.id);
+                EXPECT_EQ(f->cParams, e.params) << e.name;
+                if (e.id == popup::kDispIdPopUpBalloon) {
+                    // showClose (4) defaults to True, intBoxes (19) to 1; Message is required.
+                    const PARAMDESC& showClose = f->lprgelemdescParam[3].paramdesc;
+                    ASSERT_TRUE(showClose.wParamFlags & PARAMFLAG_FHASDEFAULT);
+                    EXPECT_EQ(showClose.pparamdescex->varDefaultValue.vt, VT_BOOL);
+                    EXPECT_EQ(showClose.pparamdescex->varDefaultValue.boolVal, VARIANT_TRUE);
+                    const PARAMDESC& boxes = f->lprgelemdescParam[18].paramdesc;
+                    ASSERT_TRUE(boxes.wParamFlags & PARAMFLAG_FHASDEFAULT);
+                    VARIANT one;
+                    VariantInit(&one);
+                    ASSERT_EQ(VariantChangeType(&one, &boxes.pparamdescex->varDefaultValue, 0, VT_I4), S_OK);
+                    EXPECT_EQ(one.lVal, 1);
+                    EXPECT_FALSE(f->lprgelemdescParam[0].paramdesc.wParamFlags & PARAMFLAG_FOPT);
+                    EXPECT_TRUE(f->lprgelemdescParam[16].paramdesc.wParamFlags & PARAMFLAG_FOPT); // FormX
+                }
+            }
+        }
+        SysFreeString(member);
+        iface->ReleaseFuncDesc(f);
+    }
+    EXPECT_EQ(found, 2);
+    iface->ReleaseTypeAttr(ifaceAttr);
+    iface->Release();
+    coclass->Release();
+    library->Release();
 }
 
 TEST_F(PopupDll, RegistersPerUserAndUnregisters)
@@ -467,6 +573,7 @@ TEST_F(PopupDll, RegistersPerUserAndUnregisters)
     auto unreg = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, "DllUnregisterServer")));
     auto canUnload = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, "DllCanUnloadNow")));
     ASSERT_TRUE(reg && unreg && canUnload);
+    HKEY key = nullptr;
     EXPECT_EQ(canUnload(), S_FALSE); // our DisplayMsg is alive
     ASSERT_EQ(reg(), S_OK);
     const std::wstring server = std::wstring(L"Software\\Classes\\CLSID\\") + popup::kClsidText + L"\\InprocServer32";
@@ -483,8 +590,17 @@ TEST_F(PopupDll, RegistersPerUserAndUnregisters)
                            nullptr, clsid, &size),
               ERROR_SUCCESS);
     EXPECT_STREQ(clsid, popup::kClsidText);
+    // The type library is registered for this user too, and found by its identifier.
+    const std::wstring typeLibPath = std::wstring(L"Software\\Classes\\TypeLib\\") + popup::kLibIdText
+                                     + L"\\2.0\\0\\" + (sizeof(void*) == 8 ? L"win64" : L"win32");
+    size = sizeof path;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, typeLibPath.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, path, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(lstrcmpiW(path, loaded), 0);
     ASSERT_EQ(unreg(), S_OK);
-    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, (std::wstring(L"Software\\Classes\\TypeLib\\") + popup::kLibIdText).c_str(), 0,
+                            KEY_READ, &key),
+              ERROR_SUCCESS);
     EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Classes\\Popup.DisplayMsg", 0, KEY_READ, &key),
               ERROR_SUCCESS);
 }
