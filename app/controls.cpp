@@ -101,7 +101,8 @@ LRESULT CALLBACK Panel::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX: {
-        if (HBRUSH own = ControlColorBrush(reinterpret_cast<HWND>(l), reinterpret_cast<HDC>(w)))
+        if (HBRUSH own = ControlColorBrush(reinterpret_cast<HWND>(l), reinterpret_cast<HDC>(w),
+                                           self ? self->back_ : CLR_INVALID, self ? self->brush_ : nullptr))
             return reinterpret_cast<LRESULT>(own);
         if (self && message != WM_CTLCOLOREDIT && message != WM_CTLCOLORLISTBOX) {
             HDC dc = reinterpret_cast<HDC>(w);
@@ -129,23 +130,76 @@ LRESULT CALLBACK Panel::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
     return DefWindowProcW(window, message, w, l);
 }
 
-void SetControlColors(HWND control, COLORREF text, COLORREF back)
+namespace {
+
+HANDLE PackColour(COLORREF colour) { return reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(colour) | 0x100000000ull); }
+
+std::optional<COLORREF> StoredColour(HWND control, const wchar_t* prop)
 {
-    SetPropW(control, kForeProp, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(text) | 0x100000000ull));
-    SetPropW(control, kBackProp, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(back) | 0x100000000ull));
-    if (HANDLE old = RemovePropW(control, kBrushProp))
-        DeleteObject(static_cast<HBRUSH>(old));
-    SetPropW(control, kBrushProp, CreateSolidBrush(back));
+    const auto packed = reinterpret_cast<UINT_PTR>(GetPropW(control, prop));
+    if (!packed)
+        return std::nullopt;
+    return static_cast<COLORREF>(packed & 0xFFFFFFFFu);
+}
+
+// Frees a control's colour brush when the control goes.
+LRESULT CALLBACK FreeColoursProc(HWND control, UINT message, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR)
+{
+    if (message == WM_NCDESTROY) {
+        if (HANDLE brush = RemovePropW(control, kBrushProp))
+            DeleteObject(static_cast<HBRUSH>(brush));
+        RemovePropW(control, kForeProp);
+        RemovePropW(control, kBackProp);
+        RemoveWindowSubclass(control, FreeColoursProc, id);
+    }
+    return DefSubclassProc(control, message, w, l);
+}
+
+} // namespace
+
+void SetControlForeColor(HWND control, COLORREF text)
+{
+    if (!control)
+        return;
+    SetPropW(control, kForeProp, PackColour(text));
     InvalidateRect(control, nullptr, TRUE);
 }
 
-HBRUSH ControlColorBrush(HWND control, HDC dc)
+void SetControlBackColor(HWND control, COLORREF back)
 {
+    if (!control)
+        return;
+    SetPropW(control, kBackProp, PackColour(back));
+    if (HANDLE old = RemovePropW(control, kBrushProp))
+        DeleteObject(static_cast<HBRUSH>(old));
+    SetPropW(control, kBrushProp, CreateSolidBrush(back));
+    SetWindowSubclass(control, FreeColoursProc, 1, 0);
+    InvalidateRect(control, nullptr, TRUE);
+}
+
+void SetControlColors(HWND control, COLORREF text, COLORREF back)
+{
+    SetControlForeColor(control, text);
+    SetControlBackColor(control, back);
+}
+
+std::optional<COLORREF> ControlForeColor(HWND control) { return StoredColour(control, kForeProp); }
+std::optional<COLORREF> ControlBackColor(HWND control) { return StoredColour(control, kBackProp); }
+
+HBRUSH ControlColorBrush(HWND control, HDC dc, COLORREF parentBack, HBRUSH parentBrush)
+{
+    const auto fore = StoredColour(control, kForeProp);
     HANDLE brush = GetPropW(control, kBrushProp);
-    if (!brush)
-        return nullptr;
-    SetTextColor(dc, static_cast<COLORREF>(reinterpret_cast<UINT_PTR>(GetPropW(control, kForeProp)) & 0xFFFFFFFFu));
-    SetBkColor(dc, static_cast<COLORREF>(reinterpret_cast<UINT_PTR>(GetPropW(control, kBackProp)) & 0xFFFFFFFFu));
+    if (!brush) {
+        if (!fore || !parentBrush)
+            return nullptr;
+        SetTextColor(dc, *fore);
+        SetBkColor(dc, parentBack);
+        return parentBrush;
+    }
+    if (fore)
+        SetTextColor(dc, *fore);
+    SetBkColor(dc, *StoredColour(control, kBackProp));
     return static_cast<HBRUSH>(brush);
 }
 

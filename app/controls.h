@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,18 @@ private:
 
 inline COLORREF ToColorRef(core::Rgb colour) { return RGB(colour.r, colour.g, colour.b); }
 
-// Colours a static, check box or edit takes from its parent: stored on the control.
+// Colours a static, check box or edit takes from its parent: stored on the control, its
+// brush freed with the control.
 void SetControlColors(HWND control, COLORREF text, COLORREF back);
-// Answers WM_CTLCOLOR* for a control with stored colours; nullptr when it has none.
-HBRUSH ControlColorBrush(HWND control, HDC dc);
+// One of the two; the other stays as it is (a control without a back colour of its own
+// shows its parent's).
+void SetControlForeColor(HWND control, COLORREF text);
+void SetControlBackColor(HWND control, COLORREF back);
+std::optional<COLORREF> ControlForeColor(HWND control);
+std::optional<COLORREF> ControlBackColor(HWND control);
+// Answers WM_CTLCOLOR* for a control with stored colours; nullptr when it has no back
+// colour of its own. `parentBack` and `parentBrush` serve one with only a text colour.
+HBRUSH ControlColorBrush(HWND control, HDC dc, COLORREF parentBack = CLR_INVALID, HBRUSH parentBrush = nullptr);
 
 // Window-provided properties of a control (the image button has no Visible of its own).
 bool Visible(const imagebutton::rbButtons_H& button);

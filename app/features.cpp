@@ -4,6 +4,7 @@
 #include "app/ping.h"
 #include "app/query.h"
 #include "app/refresh.h"
+#include "app/theme.h"
 
 namespace app {
 
@@ -14,6 +15,7 @@ void InstallFeatures(frmMain& form)
     InstallPings(form);
     InstallDetailQuery(form);
     InstallAutoSwitches(form);
+    InstallColorTheme(form);
 }
 
 } // namespace app

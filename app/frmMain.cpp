@@ -5,10 +5,12 @@
 #include "app/features.h"
 #include "app/icons.h"
 #include "app/services.h"
+#include "app/theme.h"
 #include "app/views.h"
 #include "core/apperror.h"
 #include "core/detailreply.h"
 #include "core/statusreply.h"
+#include "platform/controls/gdi.h"
 
 #include <commctrl.h>
 
@@ -84,7 +86,17 @@ uint32_t BackColorOf(HWND window)
 
 } // namespace
 
-frmMain::frmMain() = default;
+frmMain::frmMain() : backColor_(kFormBack) {}
+
+void frmMain::BackColor(uint32_t colour)
+{
+    backColor_ = colour;
+    if (backBrush_)
+        DeleteObject(backBrush_);
+    backBrush_ = CreateSolidBrush(controls::ResolveColour(colour));
+    if (hwnd_)
+        InvalidateRect(hwnd_, nullptr, TRUE);
+}
 
 frmMain::~frmMain()
 {
@@ -94,6 +106,8 @@ frmMain::~frmMain()
     }
     core::UnregisterForm(this);
     features_.clear();
+    if (backBrush_)
+        DeleteObject(backBrush_);
     for (HFONT f : {font_, boldFont_, headingFont_, gridFont_})
         if (f)
             DeleteObject(f);
@@ -386,7 +400,8 @@ void frmMain::createControls()
         ListView_SetImageList(list, ImageList1, LVSIL_SMALL);
 
     // Tab strip and address bar.
-    ln1 = label(hwnd_, L"", 0, kTabStripHeight - 15, 15600, 15, SS_ETCHEDHORZ);
+    ln1 = label(hwnd_, L"", 0, kTabStripHeight - 15, 15600, 15);
+    SetControlColors(ln1, kText, RGB(70, 80, 130));
     lblText2[1] = label(hwnd_, L"Server:", 120, 600, 600, 270);
     txtIP = edit(hwnd_, idTxtIP, 720, 555, 1860, 330);
     lblText2[7] = label(hwnd_, L":", 2610, 600, 90, 270);
@@ -567,6 +582,15 @@ void frmMain::createControls()
     // About.
     txtAbout = label(PicAbout.hwnd, L"", 840, 240, 7000, 2400);
     SetControlColors(txtAbout, kText, kPanelBack);
+    // The two captioned panels with the properties stored for them: both dark blue, the
+    // second with white text.
+    controls::PropertyBag pellowStored;
+    pellowStored.write(L"BackColor", controls::Colour{0x400000});
+    PellowLabel1.create(PicAbout.hwnd, 0, 0, 1, 1, pellowStored);
+    pellowStored.write(L"ForeColor", controls::Colour{0xFFFFFF});
+    PellowLabel2.create(PicAbout.hwnd, 0, 0, 1, 1, pellowStored);
+    place(PellowLabel1.hWnd(), 840, 2760, 2250, 3570);
+    place(PellowLabel2.hWnd(), 3330, 2760, 2250, 3570);
 
     // Favourites list and editor.
     myFaves1.create(picFaves.hwnd, L"myFaves1", RGB(20, 26, 60));
@@ -649,6 +673,9 @@ void frmMain::Form_Load()
     grdServers.setRedraw(true);
     ResetServerInfo();
     InstallFeatures(*this);
+    // The colour theme, read and applied before the other settings are read.
+    if (ColorTheme* theme = feature<ColorTheme>())
+        theme->LoadColors();
 }
 
 void frmMain::ArrangeMainForm()
@@ -673,7 +700,9 @@ void frmMain::ArrangeMainForm()
     place(picFaves.hwnd, l.picFaves);
     place(picFaves2.hwnd, l.picFaves2);
     place(picScore.hwnd, l.picScore);
-    place(grdServers.hwnd(), l.grdServers);
+    // The grid: its grouping area, then the list below it.
+    grdServers.setBounds(RECT{TwipsToPixels(l.grdServers.left, dpi_), TwipsToPixels(l.grdServers.top, dpi_),
+                              TwipsToPixels(l.grdServers.right(), dpi_), TwipsToPixels(l.grdServers.bottom(), dpi_)});
 
     // Inside the panels: frames and the controls that follow the panel sizes.
     const int px = TwipsToPixels(60, dpi_);
@@ -1019,15 +1048,18 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
     case WM_ERASEBKGND: {
         RECT r;
         GetClientRect(window, &r);
-        HBRUSH brush = CreateSolidBrush(kFormBack);
-        FillRect(reinterpret_cast<HDC>(w), &r, brush);
-        DeleteObject(brush);
+        if (!backBrush_)
+            BackColor(backColor_);
+        FillRect(reinterpret_cast<HDC>(w), &r, backBrush_);
         return 1;
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
-        if (HBRUSH own = ControlColorBrush(reinterpret_cast<HWND>(l), reinterpret_cast<HDC>(w)))
+        if (!backBrush_)
+            BackColor(backColor_);
+        if (HBRUSH own = ControlColorBrush(reinterpret_cast<HWND>(l), reinterpret_cast<HDC>(w),
+                                           controls::ResolveColour(backColor_), backBrush_))
             return reinterpret_cast<LRESULT>(own);
         break;
     case WM_COMMAND: {

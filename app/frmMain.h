@@ -10,6 +10,7 @@
 #include "app/mainwindow.h"
 #include "core/forms.h"
 #include "platform/grid/vbalgrid.h"
+#include "ui/pellowlabel.h"
 
 #include <windows.h>
 
@@ -106,10 +107,14 @@ public:
     static bool IsShown(HWND control);
     static void SetShown(HWND control, bool shown);
     std::wstring Caption() const { return Text(hwnd_); }
+    // The window's own background colour (a colour number; system colours as &H800000nn).
+    uint32_t BackColor() const { return backColor_; }
+    void BackColor(uint32_t colour);
 
     // Controls.
     ButtonArray<kCommandButtonCount> cmdMenu;
     std::unique_ptr<imagebutton::rbButtons_H> cmdColors;
+    ui::PellowLabel PellowLabel1, PellowLabel2;
     Panel PicBG, picSettings, PicAbout, PicChat, picTools, picFaves, picFaves2, picRef, PicServers, picScore;
     Panel picJoin, picRefresh, picExeStatus, picLaunch, pIcon, myFaves1;
     grid::vbalGrid grdServers;
@@ -161,6 +166,8 @@ private:
     int dpi() const { return dpi_; }
 
     HWND hwnd_ = nullptr;
+    uint32_t backColor_;
+    HBRUSH backBrush_ = nullptr;
     HFONT font_ = nullptr, boldFont_ = nullptr, headingFont_ = nullptr, gridFont_ = nullptr;
     int dpi_ = 96;
     bool quitOnClose_ = false;

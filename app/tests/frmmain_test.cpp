@@ -1,5 +1,6 @@
 // The main window under a real window system: layout, dispatcher, views, grid, boxes.
 #include "app/frmMain.h"
+#include "app/theme.h"
 #include "app/layout.h"
 #include "app/services.h"
 #include "app/views.h"
@@ -12,6 +13,16 @@
 #include <map>
 
 using namespace app;
+
+namespace {
+
+// The window's colour theme lives under a key of this program's own.
+const bool kOwnColorsKey = [] {
+    ColorTheme::SetColorsKey(L"Software\\TorvaneXTests\\Colors" + std::to_wstring(GetCurrentProcessId()));
+    return true;
+}();
+
+} // namespace
 
 namespace {
 
@@ -96,7 +107,11 @@ TEST_F(MainWindow, LaysOutAfterEveryResize)
         ExpectNear(placeOf(form.picSettings.hwnd), l.picSettings, "picSettings");
         ExpectNear(placeOf(form.picTools.hwnd), l.picTools, "picTools");
         ExpectNear(placeOf(form.PicServers.hwnd), l.PicServers, "PicServers");
-        ExpectNear(placeOf(form.grdServers.hwnd()), l.grdServers, "grdServers");
+        // The grid is its grouping area with the list below it.
+        const TwipRect band = placeOf(form.grdServers.groupingArea());
+        const TwipRect list = placeOf(form.grdServers.hwnd());
+        ExpectNear({band.left, band.top, list.width, list.bottom() - band.top}, l.grdServers, "grdServers");
+        EXPECT_NEAR(list.top, band.bottom(), 15);
         ExpectNear(placeOf(form.picRef.hwnd), l.picRef, "picRef");
         ExpectNear(placeOf(form.ListView5), l.ListView5, "ListView5");
         // The stacked lists match ListView1 exactly.

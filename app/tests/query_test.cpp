@@ -2,6 +2,7 @@
 // master server and game servers on 127.0.0.1.
 #include "app/autoswitch.h"
 #include "app/frmMain.h"
+#include "app/theme.h"
 #include "app/ping.h"
 #include "app/query.h"
 #include "app/refresh.h"
@@ -19,6 +20,16 @@
 #include <memory>
 
 using namespace app;
+
+namespace {
+
+// The window's colour theme lives under a key of this program's own.
+const bool kOwnColorsKey = [] {
+    ColorTheme::SetColorsKey(L"Software\\TorvaneXTests\\Colors" + std::to_wstring(GetCurrentProcessId()));
+    return true;
+}();
+
+} // namespace
 
 namespace {
 

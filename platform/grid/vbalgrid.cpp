@@ -1,5 +1,7 @@
 #include "platform/grid/vbalgrid.h"
 
+#include "platform/grid/gridlook.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -14,6 +16,91 @@ vbalGrid::~vbalGrid()
 {
     if (list_ && IsWindow(list_))
         RemoveWindowSubclass(list_, ListProc, 1);
+    if (grouping_ && IsWindow(grouping_))
+        RemoveWindowSubclass(grouping_, GroupingProc, 1);
+    if (backgroundPicture_)
+        DeleteObject(backgroundPicture_);
+}
+
+void vbalGrid::setBounds(const RECT& r)
+{
+    const int band = std::min<int>(kGroupingAreaHeight, std::max<int>(r.bottom - r.top, 0));
+    if (grouping_)
+        MoveWindow(grouping_, r.left, r.top, r.right - r.left, band, TRUE);
+    if (list_)
+        MoveWindow(list_, r.left, r.top + band, r.right - r.left, std::max<int>(r.bottom - r.top - band, 0), TRUE);
+}
+
+COLORREF vbalGrid::rowBack(int position, bool selected) const
+{
+    if (selected)
+        return GetFocus() == list_ ? colors_.highlightBack : colors_.noFocusHighlightBack;
+    return position % 2 ? colors_.alternateRowBack : colors_.back;
+}
+
+// The area below the last row: the back colour with the background picture at its top left.
+void vbalGrid::paintBackground(HDC dc)
+{
+    RECT client{};
+    GetClientRect(list_, &client);
+    RECT header{};
+    if (HWND h = ListView_GetHeader(list_); h && IsWindowVisible(h))
+        GetWindowRect(h, &header);
+    const int top = header.bottom - header.top;
+    HBRUSH back = CreateSolidBrush(colors_.back);
+    RECT area{0, top, client.right, client.bottom};
+    FillRect(dc, &area, back);
+    DeleteObject(back);
+    if (!backgroundPicture_) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = kBackgroundPictureWidth;
+        info.bmiHeader.biHeight = -kBackgroundPictureHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        backgroundPicture_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (backgroundPicture_ && bits) {
+            auto* out = static_cast<uint32_t*>(bits);
+            for (int y = 0; y < kBackgroundPictureHeight; ++y)
+                for (int x = 0; x < kBackgroundPictureWidth; ++x) {
+                    const uint32_t c = BackgroundPicturePixel(x, y);
+                    out[y * kBackgroundPictureWidth + x] = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+                }
+        }
+    }
+    if (backgroundPicture_) {
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(source, backgroundPicture_);
+        BitBlt(dc, 0, top, kBackgroundPictureWidth, kBackgroundPictureHeight, source, 0, 0, SRCCOPY);
+        SelectObject(source, old);
+        DeleteDC(source);
+    }
+}
+
+LRESULT CALLBACK vbalGrid::GroupingProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data)
+{
+    auto* self = reinterpret_cast<vbalGrid*>(data);
+    if (message == WM_ERASEBKGND)
+        return 1;
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        RECT r{};
+        GetClientRect(window, &r);
+        HBRUSH back = CreateSolidBrush(self->colors_.groupingAreaBack);
+        FillRect(dc, &r, back);
+        DeleteObject(back);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, self->colors_.groupRowFore);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(self->list_, WM_GETFONT, 0, 0)));
+        r.left += 6;
+        DrawTextW(dc, kGroupingHint, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        SelectObject(dc, old);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    return DefSubclassProc(window, message, w, l);
 }
 
 bool vbalGrid::create(HWND parent, int id, const RECT& r)
@@ -27,6 +114,12 @@ bool vbalGrid::create(HWND parent, int id, const RECT& r)
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!list_)
         return false;
+    grouping_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.left, r.top,
+                                r.right - r.left, kGroupingAreaHeight, parent, nullptr, GetModuleHandleW(nullptr),
+                                nullptr);
+    if (grouping_)
+        SetWindowSubclass(grouping_, GroupingProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    setBounds(r);
     ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | LVS_EX_DOUBLEBUFFER |
                                                  LVS_EX_HEADERDRAGDROP);
     SetWindowSubclass(list_, ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -78,8 +171,14 @@ LRESULT CALLBACK vbalGrid::ListProc(HWND window, UINT message, WPARAM w, LPARAM 
     }
     case WM_SETFOCUS: {
         const LRESULT result = DefSubclassProc(window, message, w, l);
+        InvalidateRect(window, nullptr, FALSE); // the selection's highlight follows the focus
         if (self->GotFocus)
             self->GotFocus();
+        return result;
+    }
+    case WM_KILLFOCUS: {
+        const LRESULT result = DefSubclassProc(window, message, w, l);
+        InvalidateRect(window, nullptr, FALSE);
         return result;
     }
     }
@@ -101,6 +200,14 @@ void vbalGrid::setBackColor(COLORREF color)
 {
     GridColors colors = colors_;
     colors.back = color;
+    setColors(colors);
+}
+
+void vbalGrid::setRowBackColor(COLORREF color)
+{
+    GridColors colors = colors_;
+    colors.back = color;
+    colors.alternateRowBack = color;
     setColors(colors);
 }
 
@@ -391,6 +498,7 @@ bool vbalGrid::handleNotify(const NMHDR* header, LRESULT& result)
         auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(header));
         switch (draw->nmcd.dwDrawStage) {
         case CDDS_PREPAINT:
+            paintBackground(draw->nmcd.hdc);
             result = CDRF_NOTIFYITEMDRAW;
             return true;
         case CDDS_ITEMPREPAINT: {
@@ -402,8 +510,7 @@ bool vbalGrid::handleNotify(const NMHDR* header, LRESULT& result)
             const bool selected = row != 0 && row == model_.selectedRow();
             RECT bounds;
             if (ListView_GetItemRect(list_, position, &bounds, LVIR_BOUNDS)) {
-                HBRUSH brush = CreateSolidBrush(selected ? colors_.highlightBack
-                                                         : (position % 2 ? colors_.alternateRowBack : colors_.back));
+                HBRUSH brush = CreateSolidBrush(rowBack(position, selected));
                 FillRect(draw->nmcd.hdc, &bounds, brush);
                 DeleteObject(brush);
             }
@@ -415,7 +522,7 @@ bool vbalGrid::handleNotify(const NMHDR* header, LRESULT& result)
             const int row = model_.rowAtShown(position);
             const int col = draw->iSubItem + 1;
             const bool selected = row != 0 && row == model_.selectedRow();
-            draw->clrTextBk = selected ? colors_.highlightBack : (position % 2 ? colors_.alternateRowBack : colors_.back);
+            draw->clrTextBk = rowBack(position, selected);
             COLORREF text = selected ? colors_.highlightFore : colors_.fore;
             if (!selected && row >= 1 && col <= model_.columns()) {
                 if (auto own = model_.cell(row, col).foreColor)

@@ -18,6 +18,9 @@ struct GridColors {
     COLORREF alternateRowBack = RGB(0, 0, 64);
     COLORREF highlightBack = RGB(224, 224, 224);
     COLORREF highlightFore = RGB(0, 0, 128);
+    COLORREF noFocusHighlightBack = RGB(255, 255, 255);
+    COLORREF groupingAreaBack = RGB(224, 224, 224);
+    COLORREF groupRowFore = RGB(0, 0, 0);
 };
 
 class vbalGrid {
@@ -29,6 +32,10 @@ public:
 
     bool create(HWND parent, int id, const RECT& pixels);
     HWND hwnd() const { return list_; }
+    // The grouping area above the list, with its hint.
+    HWND groupingArea() const { return grouping_; }
+    // Places the grouping area and the list below it within `pixels` of the parent.
+    void setBounds(const RECT& pixels);
 
     GridModel& model() { return model_; }
     const GridModel& model() const { return model_; }
@@ -52,6 +59,9 @@ public:
     void setImageList(HIMAGELIST images);
     void setBackColor(COLORREF color);
     COLORREF backColor() const { return colors_.back; }
+    // The back colour of every row (alternate rows too) and of the area below the last row.
+    void setRowBackColor(COLORREF color);
+    const GridColors& colors() const { return colors_; }
     void setColors(const GridColors& colors);
     void setFont(HFONT font);
     // Columns grow in proportion to fill a grid wider than their own widths.
@@ -86,10 +96,15 @@ private:
     void fitColumns();
     void applyColumn(int col);
     static LRESULT CALLBACK ListProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK GroupingProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    COLORREF rowBack(int position, bool selected) const;
+    void paintBackground(HDC dc);
 
     GridModel model_;
     GridColors colors_;
     HWND list_ = nullptr;
+    HWND grouping_ = nullptr;
+    HBITMAP backgroundPicture_ = nullptr;
     bool redraw_ = true;
     bool countDirty_ = false;
     bool scheduled_ = false;

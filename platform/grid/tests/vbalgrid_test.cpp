@@ -1,3 +1,4 @@
+#include "platform/grid/gridlook.h"
 #include "platform/grid/vbalgrid.h"
 
 #include <gtest/gtest.h>
@@ -193,3 +194,50 @@ TEST(vbalGrid, RowsArrivingPassAfterPassTellTheListTheirCountAtMostEveryInterval
     host.grid.flushCount();
     EXPECT_EQ(shown(), 2);
 }
+
+namespace {
+
+COLORREF PixelOf(HWND window, int x, int y)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    HDC dc = GetDC(window);
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return c;
+}
+
+TEST(vbalGridLook, GroupingAreaBackgroundPictureAndHighlightWithoutFocus)
+{
+    Host host;
+    for (int r = 1; r <= 2; ++r)
+        host.grid.setCellText(r, 1, L"Server " + std::to_wstring(r));
+    host.grid.flushCount();
+
+    // The grouping area sits above the list, in its own grey.
+    RECT band{}, list{};
+    GetWindowRect(host.grid.groupingArea(), &band);
+    GetWindowRect(host.grid.hwnd(), &list);
+    EXPECT_EQ(band.bottom, list.top);
+    EXPECT_EQ(band.bottom - band.top, grid::kGroupingAreaHeight);
+    EXPECT_EQ(PixelOf(host.grid.groupingArea(), band.right - band.left - 3, 3), RGB(224, 224, 224));
+
+    // Below the last row: the background picture from its top left.
+    RECT row{};
+    ListView_GetItemRect(host.grid.hwnd(), 1, &row, LVIR_BOUNDS);
+    RECT header{};
+    GetWindowRect(ListView_GetHeader(host.grid.hwnd()), &header);
+    const int top = header.bottom - header.top;
+    const int y = row.bottom + 40;
+    EXPECT_EQ(PixelOf(host.grid.hwnd(), 300, y), grid::BackgroundPicturePixel(300, y - top));
+
+    // A selected row is white while the grid has no focus, the highlight colour with it.
+    host.grid.setSelectedRow(1);
+    RECT first{};
+    ListView_GetItemRect(host.grid.hwnd(), 0, &first, LVIR_BOUNDS);
+    SetFocus(host.window);
+    EXPECT_EQ(PixelOf(host.grid.hwnd(), 200, (first.top + first.bottom) / 2), RGB(255, 255, 255));
+    SetFocus(host.grid.hwnd());
+    EXPECT_EQ(PixelOf(host.grid.hwnd(), 200, (first.top + first.bottom) / 2), RGB(224, 224, 224));
+}
+
+} // namespace

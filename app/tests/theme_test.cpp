@@ -1,0 +1,171 @@
+// The colour theme on the real main window: the first start's defaults, stored texts of
+// both forms, a text that is not a colour, and the theme editor opened by the colour button.
+#include "app/frmMain.h"
+#include "app/services.h"
+#include "app/theme.h"
+#include "core/registry.h"
+#include "platform/controls/ticks.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace app;
+using ui::theme::Slot;
+
+namespace {
+
+// This program's own "Colors" key, so no other test program sees what it stores.
+const std::wstring kKey = L"Software\\TorvaneXTests\\Colors" + std::to_wstring(GetCurrentProcessId());
+
+std::wstring Stored(const wchar_t* name) { return core::RegGetString(HKEY_CURRENT_USER, kKey, name); }
+void Store(const wchar_t* name, const std::wstring& text) { core::RegSetValue(HKEY_CURRENT_USER, kKey, name, REG_SZ, text); }
+class Theme : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, kKey.c_str());
+        ColorTheme::SetColorsKey(kKey);
+        SetShowPopMsgHandler([this](const std::wstring& text) { toasts.push_back(text); });
+    }
+    void TearDown() override
+    {
+        SetShowPopMsgHandler(nullptr);
+        RegDeleteTreeW(HKEY_CURRENT_USER, kKey.c_str());
+    }
+    void load()
+    {
+        ASSERT_TRUE(form.Load());
+        form.Show(SW_SHOWNOACTIVATE);
+        theme = form.feature<ColorTheme>();
+        ASSERT_NE(theme, nullptr);
+    }
+    static void click(HWND button)
+    {
+        SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    }
+    static COLORREF Fore(HWND control) { return ControlForeColor(control).value_or(CLR_INVALID); }
+
+    controls::ManualTickSource ticks;
+    controls::ScopedTickSource useTicks{ticks};
+    frmMain form;
+    ColorTheme* theme = nullptr;
+    std::vector<std::wstring> toasts;
+};
+
+TEST_F(Theme, FirstStartWritesTheFiveDefaultsAndShowsThem)
+{
+    load();
+    const std::map<std::wstring, std::wstring> defaults{{L"backColor", L"&H400000"},
+                                                        {L"texts", L"&H400000"},
+                                                        {L"texts2", L"&HF7F7F7"},
+                                                        {L"shapes", L"&HE0E0E0"},
+                                                        {L"shapesbrdr", L"&H80000008"}};
+    for (const auto& [name, text] : defaults)
+        EXPECT_EQ(Stored(name.c_str()), text) << std::string(name.begin(), name.end());
+    DWORD values = 0;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kKey.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                     nullptr);
+    RegCloseKey(key);
+    EXPECT_EQ(values, 5u);
+
+    // Read back from the controls.
+    for (HWND list : {form.ListView1, form.ListView2, form.ListView3, form.ListView4, form.ListView5}) {
+        EXPECT_EQ(ListView_GetBkColor(list), RGB(224, 224, 224));
+        EXPECT_EQ(ListView_GetTextColor(list), RGB(0, 0, 64));
+    }
+    for (size_t i = 0; i < form.cmdMenu.size(); ++i)
+        if (form.cmdMenu.loaded(i)) {
+            EXPECT_EQ(form.cmdMenu[i].ForeColor(), 0xF7F7F7u) << i; // texts2 wins over texts
+            EXPECT_EQ(form.cmdMenu[i].BackColor(), 0x400000u) << i;
+            EXPECT_EQ(form.cmdMenu[i].GradientColor(), 0xE0E0E0u) << i;
+        }
+    for (size_t i = 26; i <= 32; ++i)
+        EXPECT_EQ(Fore(form.lblText[i]), RGB(247, 247, 247)) << i;
+    EXPECT_EQ(Fore(form.lblText[1]), RGB(0, 0, 64));
+    EXPECT_EQ(Fore(form.lblText[33]), RGB(0, 0, 64));
+    EXPECT_FALSE(ControlForeColor(form.lblText2[11]).has_value()); // never themed
+    EXPECT_EQ(form.BackColor(), 0x400000u);
+    EXPECT_EQ(form.PicServers.backColor(), RGB(0, 0, 64));
+    EXPECT_EQ(form.grdServers.colors().back, RGB(0, 0, 64));
+    EXPECT_EQ(form.grdServers.colors().alternateRowBack, RGB(0, 0, 64));
+    // "&H80000008" is system colour 8, not a blue.
+    EXPECT_EQ(form.shpInfo[1].border, GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(theme->shownThemeColour(Slot::shapesbrdr), 0x80000008u);
+    EXPECT_EQ(form.shpInfo[1].fill, RGB(224, 224, 224));
+    EXPECT_EQ(ControlBackColor(form.chkOptions[0]), RGB(224, 224, 224));
+    EXPECT_EQ(Fore(form.chkSplash), RGB(247, 247, 247));
+}
+
+TEST_F(Theme, StoredTextsOfBothFormsAndOnlyTheMissingOneWritten)
+{
+    Store(L"backColor", L"255");            // decimal: red
+    Store(L"texts", L"&H00FF00");           // hexadecimal: green
+    Store(L"shapes", L"-2147483643");       // system colour 5 as the editor stores it
+    Store(L"shapesbrdr", L"&H80000008");
+    load();
+    EXPECT_EQ(Stored(L"texts2"), L"&HF7F7F7");
+    EXPECT_EQ(Stored(L"backColor"), L"255");
+    EXPECT_EQ(Stored(L"shapes"), L"-2147483643");
+    EXPECT_EQ(form.BackColor(), 0xFFu);
+    EXPECT_EQ(form.grdServers.colors().back, RGB(255, 0, 0));
+    EXPECT_EQ(Fore(form.lblText[5]), RGB(0, 255, 0));
+    EXPECT_EQ(ListView_GetBkColor(form.ListView1), GetSysColor(COLOR_WINDOW));
+}
+
+TEST_F(Theme, ATextThatIsNotAColourCountsAsItsDefaultAndStays)
+{
+    Store(L"texts", L"zzz");
+    Store(L"backColor", L"&H123456789"); // more than eight digits
+    Store(L"shapes", L"4294967295");     // outside 32 bits
+    Store(L"texts2", L"255");
+    load();
+    EXPECT_EQ(Fore(form.lblText[1]), RGB(0, 0, 64));
+    EXPECT_EQ(form.BackColor(), 0x400000u);
+    EXPECT_EQ(ListView_GetBkColor(form.ListView2), RGB(224, 224, 224));
+    EXPECT_EQ(Fore(form.lblText[26]), RGB(255, 0, 0)); // the good slot is applied
+    EXPECT_EQ(Stored(L"texts"), L"zzz");
+    EXPECT_EQ(Stored(L"backColor"), L"&H123456789");
+}
+
+TEST_F(Theme, TheColourButtonOpensTheEditorWhichColorizesAndStoresOneSlot)
+{
+    load();
+    ASSERT_NE(form.cmdColors, nullptr);
+    click(form.cmdColors->hWnd());
+    ui::frmColors& editor = theme->colorsWindow();
+    ASSERT_NE(editor.hwnd(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(editor.hwnd()));
+
+    // Nothing chosen: the notice, and no write.
+    click(editor.cmdColorize()->hWnd());
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0], L"Select something to colorize first!");
+    EXPECT_EQ(Stored(L"texts2"), L"&HF7F7F7");
+
+    // "Text Color 2", white from the swatches, "Colorize": applied at once and stored.
+    SendMessageW(editor.lstColor(), LB_SETCURSEL, 1, 0);
+    SendMessageW(editor.hwnd(), WM_COMMAND, MAKEWPARAM(100, LBN_SELCHANGE), reinterpret_cast<LPARAM>(editor.lstColor()));
+    EXPECT_EQ(editor.CurColor(), 0xF7F7F7u); // the slot's colour as the window shows it
+    const RECT white = ui::frmColors::SwatchRect(4, 0);
+    SendMessageW(editor.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(white.left + 2, white.top + 2));
+    click(editor.cmdColorize()->hWnd());
+    EXPECT_EQ(Stored(L"texts2"), L"16777215");
+    EXPECT_EQ(Fore(form.lblText[26]), RGB(255, 255, 255));
+    EXPECT_EQ(form.cmdMenu[0].ForeColor(), 0xFFFFFFu);
+
+    // "dark text" recolours the labels and stores nothing.
+    SendMessageW(editor.command2(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Fore(form.lblText[1]), RGB(0, 0, 0));
+    EXPECT_EQ(Fore(form.lblText[47]), RGB(0, 0, 0));
+    EXPECT_EQ(Stored(L"texts"), L"&H400000");
+    EXPECT_EQ(theme->shownThemeColour(Slot::texts), 0u);
+}
+
+} // namespace
