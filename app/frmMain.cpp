@@ -3,6 +3,7 @@
 
 #include "app/address.h"
 #include "app/features.h"
+#include "app/gridcolumns.h"
 #include "app/icons.h"
 #include "app/services.h"
 #include "app/theme.h"
@@ -896,14 +897,14 @@ void frmMain::SetupServerGrid()
         int width;
     };
     static constexpr ColumnDef kColumns[] = {
-        {L"cName", L"Server Name ", -1, 165},
-        {L"cPing", L"", icon::Computer, 50},
-        {L"cIP", L"IP", -1, 70},
-        {L"cPort", L"Port", -1, 50},
-        {L"cMap", L"Map", -1, 100},
-        {L"cPlayers", L"", icon::Soldier, 45},
-        {L"cGameType", L"Game Type", -1, 85},
-        {L"cPassword", L"", icon::ClosedPadlock, 45},
+        {column::Name, L"Server Name ", -1, 165},
+        {column::Ping, L"", icon::Computer, 50},
+        {column::IP, L"IP", -1, 70},
+        {column::Port, L"Port", -1, 50},
+        {column::Map, L"Map", -1, 100},
+        {column::Players, L"", icon::Soldier, 45},
+        {column::GameType, L"Game Type", -1, 85},
+        {column::Password, L"", icon::ClosedPadlock, 45},
     };
     for (const ColumnDef& c : kColumns)
         grdServers.addColumn(c.key, c.header, grid::Align::Left, c.picture, MulDiv(c.width, dpi_, 96));
@@ -915,11 +916,11 @@ void frmMain::grdServers_SelectionChange(long row, long)
         return;
     grdServers.setRedraw(false);
     try {
-        SetText(txtIP, grdServers.cellText(static_cast<int>(row), 3));
+        SetText(txtIP, grdServers.cellText(static_cast<int>(row), grdServers.model().columnIndex(column::IP)));
     } catch (const core::AppError&) {
     }
     try {
-        SetText(txtPort, grdServers.cellText(static_cast<int>(row), 4));
+        SetText(txtPort, grdServers.cellText(static_cast<int>(row), grdServers.model().columnIndex(column::Port)));
     } catch (const core::AppError&) {
     }
     grdServers.setRedraw(true);

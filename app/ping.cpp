@@ -1,6 +1,7 @@
 #include "app/ping.h"
 
 #include "app/address.h"
+#include "app/gridcolumns.h"
 #include "app/icons.h"
 #include "app/refresh.h"
 #include "core/echo.h"
@@ -15,20 +16,24 @@ constexpr int kPingInterval = 11000;
 // The grid as the ping sweep reads and writes it.
 class GridPingRows : public core::PingSweepRows {
 public:
-    explicit GridPingRows(grid::vbalGrid& grid) : grid_(grid) {}
+    explicit GridPingRows(grid::vbalGrid& grid)
+        : grid_(grid), address_(grid.model().columnIndex(column::IP)), ping_(grid.model().columnIndex(column::Ping))
+    {
+    }
     int RowCount() const override { return grid_.rows(); }
-    std::wstring Address(int row) const override { return grid_.cellText(row, 3); }
-    std::wstring PingText(int row) const override { return grid_.cellText(row, 2); }
+    std::wstring Address(int row) const override { return grid_.cellText(row, address_); }
+    std::wstring PingText(int row) const override { return grid_.cellText(row, ping_); }
     void SetPing(int row, const core::PingPresentation& cell) override
     {
-        grid_.setCellText(row, 2, cell.text);
-        grid_.setCellForeColor(row, 2, ToColorRef(cell.colour));
+        grid_.setCellText(row, ping_, cell.text);
+        grid_.setCellForeColor(row, ping_, ToColorRef(cell.colour));
         if (cell.warningPicture)
-            grid_.setCellPicture(row, 2, icon::Warning);
+            grid_.setCellPicture(row, ping_, icon::Warning);
     }
 
 private:
     grid::vbalGrid& grid_;
+    int address_, ping_;
 };
 
 } // namespace
@@ -53,7 +58,7 @@ void Pings::tmrPing_Timer()
         return;
     // Echo waits inside the sending run's waits would hold the sending back: the sweep
     // waits for the list to be sent (the timer stays on in case the list never ends).
-    if (refresh_ && refresh_->master.Sending()) {
+    if (refresh_ && refresh_->session.Sending()) {
         sweepAfterList_ = true;
         return;
     }

@@ -97,7 +97,9 @@ void DetailQuery::QueryCurrentServer()
         const std::wstring host = Trimmed(ip);
         wsHaloData.SetRemoteHost(core::ToCodePage(host));
         wsHaloData.SetRemotePort(static_cast<long>(*port));
-        detailGate.Queried(host, static_cast<std::uint16_t>(*port));
+        const auto address = core::ParseIPv4(host);
+        detailGate.Queried(address ? std::optional(core::Endpoint{*address, static_cast<std::uint16_t>(*port)})
+                                   : std::nullopt);
         wsHaloData.SendData("\\");
     }
     if (!core::MsgWait(0))
@@ -146,7 +148,7 @@ void DetailQuery::wsHaloData_DataArrival(long)
     }
     const long peerPort = wsHaloData.PeerPort();
     if (peerPort <= 0 || peerPort > 65535 ||
-        !detailGate.Accept(wsHaloData.RemoteHostIP(), static_cast<std::uint16_t>(peerPort)))
+        !detailGate.Accept({wsHaloData.PeerAddress(), static_cast<std::uint16_t>(peerPort)}))
         return;
 
     auto& f = form_;

@@ -283,16 +283,13 @@ ServersIni::~ServersIni()
     DestroyWindow(static_cast<HWND>(window_));
 }
 
-void ServersIni::WriteServerToIni(int row, const std::wstring& name, const std::wstring& ip, const std::wstring& port,
-                                  const std::wstring& mapname, const std::wstring& players, const std::wstring& gametype,
-                                  const std::wstring& password)
+void ServersIni::WriteServerToIni(int row, const StatusRow& server)
 {
     if (!loaded_) {
         doc_ = LoadIniFile(path_); // records of an earlier, longer list stay
         loaded_ = true;
     }
-    WriteServerRecord(doc_, row, {name, ip, port, mapname, players, gametype, password},
-                      DateTimeText());
+    WriteServerRecord(doc_, row, server, DateTimeText());
     if (!dirty_)
         dirtySince_ = GetTickCount64();
     dirty_ = true;

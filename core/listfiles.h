@@ -90,9 +90,8 @@ public:
     ServersIni(const ServersIni&) = delete;
     ServersIni& operator=(const ServersIni&) = delete;
 
-    void WriteServerToIni(int row, const std::wstring& name, const std::wstring& ip, const std::wstring& port,
-                          const std::wstring& mapname, const std::wstring& players, const std::wstring& gametype,
-                          const std::wstring& password);
+    // The record of a refresh's row (1 = first).
+    void WriteServerToIni(int row, const StatusRow& server);
     // Writes the file now when records are waiting (the end of a refresh, shutdown).
     void Flush();
     bool dirty() const { return dirty_; }

@@ -205,16 +205,11 @@ std::vector<std::wstring> MirrorsFrom(const IniDocument& doc)
     return shown;
 }
 
-void WriteServerRecord(IniDocument& doc, int row, const ServerRecord& record, std::wstring_view timeText)
+void WriteServerRecord(IniDocument& doc, int row, const StatusRow& server, std::wstring_view timeText)
 {
     const std::wstring section = Section(row);
-    doc.Write(section, inikey::name, record.name);
-    doc.Write(section, inikey::ip, record.ip);
-    doc.Write(section, inikey::port, record.port);
-    doc.Write(section, inikey::mapname, record.mapname);
-    doc.Write(section, inikey::players, record.players);
-    doc.Write(section, inikey::gametype, record.gametype);
-    doc.Write(section, inikey::password, record.password);
+    for (const auto& [key, value] : ServerIniFields(server))
+        doc.Write(section, key, value);
     doc.Write(kServerCountSection, inikey::Servers, section);
     doc.Write(kServerCountSection, inikey::Time, timeText);
 }

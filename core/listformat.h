@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/inidoc.h"
+#include "core/statusreply.h"
 
 namespace core {
 
@@ -75,11 +76,6 @@ struct MirrorEntry {
     bool operator==(const MirrorEntry&) const = default;
 };
 
-// One reply of a list refresh as servers.ini records it.
-struct ServerRecord {
-    std::wstring name, ip, port, mapname, players, gametype, password;
-};
-
 // The creators' content.
 IniDocument NewFavoritesIni();
 IniDocument NewBuddiesIni();
@@ -112,8 +108,8 @@ std::vector<BuddyEntry> BuddiesFrom(const IniDocument& doc);
 std::vector<std::wstring> MirrorsFrom(const IniDocument& doc); // as the mirror list shows them
 std::vector<MirrorEntry> MirrorEntriesFrom(const IniDocument& doc);
 
-// One servers.ini record and the "SERVERCOUNT" keys.
-void WriteServerRecord(IniDocument& doc, int row, const ServerRecord& record, std::wstring_view timeText);
+// One servers.ini record (ServerIniFields) and the "SERVERCOUNT" keys.
+void WriteServerRecord(IniDocument& doc, int row, const StatusRow& server, std::wstring_view timeText);
 
 // Row whose host equals `host` exactly (1-based), or 0.
 int FindFavoriteHost(const std::vector<FavoriteEntry>& rows, std::wstring_view host);

@@ -48,13 +48,11 @@ void MasterDialogue::ReconnectMaster()
     ws1.Connect();
 }
 
-void MasterDialogue::QueryServer(const std::string& host, long port)
+void MasterDialogue::QueryServer(Endpoint server)
 {
     if (onQueryServer)
-        onQueryServer(host, port);
-    ws2.SetRemoteHost(host);
-    ws2.SetRemotePort(port);
-    ws2.SendData(kStatusRequest);
+        onQueryServer(server);
+    ws2.SendDatagram(server.address, server.port, kStatusRequest);
 }
 
 void MasterDialogue::ws1_DataArrival(long)
@@ -86,7 +84,7 @@ void MasterDialogue::ws1_DataArrival(long)
         pending_.pop_front();
         const std::uint64_t sentAt = clock();
         try {
-            QueryServer(server.AddressText(), server.port);
+            QueryServer(server);
         } catch (const AppError&) {
             // an unusable entry is skipped; the wait and the next one follow
         }

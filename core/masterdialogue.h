@@ -1,6 +1,6 @@
 // The list refresh's talk with the master server: ws1 (TCP) fetches the list, ws2 (UDP)
-// sends "\status" to every listed server. The main window owns one of these, calls
-// ReconnectMaster for its refresh command and handles ws2's replies itself.
+// sends "\status" to every listed server. The refresh session (core/refreshsession.h) owns
+// one of these and handles ws2's replies.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +39,8 @@ public:
     // True while the run that sends "\status" to the listed servers is going.
     bool Sending() const { return querying_; }
 
-    // Sends "\status" to host:port over ws2; socket failures reach the caller.
-    void QueryServer(const std::string& host, long port);
+    // Sends "\status" to the server over ws2; socket failures reach the caller.
+    void QueryServer(Endpoint server);
 
     // Where the master is; the setting by default.
     std::function<MasterServerAddress()> masterAddress = MasterServerSetting;
@@ -52,7 +52,7 @@ public:
     // The pacing clock in microseconds; a steady system counter by default.
     std::function<std::uint64_t()> clock;
     // Told of every server just before it is sent "\status" (the reply check's list).
-    std::function<void(const std::string& host, long port)> onQueryServer;
+    std::function<void(Endpoint server)> onQueryServer;
     // Told when the list's terminator has arrived and every server of it was queried.
     std::function<void()> onListQueried;
 

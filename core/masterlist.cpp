@@ -4,29 +4,23 @@
 
 namespace core {
 
-std::string ServerEntry::AddressText() const
-{
-    return std::to_string(address[0]) + "." + std::to_string(address[1]) + "." + std::to_string(address[2]) + "." +
-           std::to_string(address[3]);
-}
-
 ServerEntry DecodeServerEntry(std::string_view six)
 {
-    ServerEntry entry{};
-    for (int i = 0; i < 4; ++i)
-        entry.address[i] = static_cast<uint8_t>(six[static_cast<size_t>(i)]);
-    entry.port = static_cast<uint16_t>(static_cast<uint8_t>(six[4]) * 256 + static_cast<uint8_t>(six[5]));
+    const auto byte = [six](size_t i) { return static_cast<std::uint32_t>(static_cast<uint8_t>(six[i])); };
+    ServerEntry entry;
+    entry.address = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    entry.port = static_cast<uint16_t>(byte(4) << 8 | byte(5));
     return entry;
 }
 
 bool IsProbableGameServer(const ServerEntry& entry)
 {
-    if (entry.port == 0 || entry.address[0] == 0)
+    const std::uint32_t first = entry.address >> 24;
+    if (entry.port == 0 || first == 0)
         return false;
-    if (entry.address[0] >= 224 && entry.address[0] <= 239)
+    if (first >= 224 && first <= 239)
         return false;
-    const bool broadcast = entry.address[0] == 255 && entry.address[1] == 255 && entry.address[2] == 255 &&
-                           entry.address[3] == 255;
+    const bool broadcast = entry.address == 0xFFFFFFFFu;
     return !broadcast;
 }
 

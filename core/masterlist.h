@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/serveraddress.h"
+
 namespace core {
 
 inline constexpr std::string_view kChallengeMarker = "\\basic";
@@ -16,13 +18,8 @@ inline constexpr std::string_view kListRequestHead = "\\basic\\gamename\\halom\\
 inline constexpr std::string_view kListRequestTail = "\\final\\queryid\\1.1\\\\list\\cmp\\gamename\\halom\\final\\";
 inline constexpr size_t kServerEntrySize = 6;
 
-// One server of the list: address bytes in order, query port.
-struct ServerEntry {
-    uint8_t address[4];
-    uint16_t port;
-    std::string AddressText() const; // "a.b.c.d"
-    bool operator==(const ServerEntry&) const = default;
-};
+// One server of the list.
+using ServerEntry = Endpoint;
 
 // Six entry bytes: four address bytes, then the port high byte first.
 ServerEntry DecodeServerEntry(std::string_view six);

@@ -27,9 +27,9 @@ std::optional<std::uint32_t> SmallNumber(std::wstring_view digits)
     return value;
 }
 
-std::uint64_t ServerKey(std::uint32_t address, std::uint16_t port)
+std::uint64_t ServerKey(Endpoint server)
 {
-    return (static_cast<std::uint64_t>(address) << 16) | port;
+    return (static_cast<std::uint64_t>(server.address) << 16) | server.port;
 }
 
 } // namespace
@@ -64,48 +64,34 @@ bool IsJoinableServer(std::wstring_view address, std::wstring_view port)
     return ParseIPv4(address) && ParsePort(port);
 }
 
+std::wstring Endpoint::AddressText() const
+{
+    return std::to_wstring(address >> 24) + L"." + std::to_wstring((address >> 16) & 0xFF) + L"." +
+           std::to_wstring((address >> 8) & 0xFF) + L"." + std::to_wstring(address & 0xFF);
+}
+
 void RefreshReplyGate::StartRefresh()
 {
     probes_.clear();
 }
 
-void RefreshReplyGate::Probed(std::uint32_t address, std::uint16_t port)
+void RefreshReplyGate::Probed(Endpoint server)
 {
-    probes_.try_emplace(ServerKey(address, port), false);
+    probes_.try_emplace(ServerKey(server), false);
 }
 
-bool RefreshReplyGate::Accept(std::wstring_view address, std::uint16_t port)
+bool RefreshReplyGate::Accept(Endpoint sender)
 {
-    auto ip = ParseIPv4(address);
-    if (!ip)
-        return false;
-    auto probe = probes_.find(ServerKey(*ip, port));
+    auto probe = probes_.find(ServerKey(sender));
     if (probe == probes_.end() || probe->second)
         return false;
     probe->second = true;
     return true;
 }
 
-bool RefreshReplyGate::Accept(std::string_view address, std::uint16_t port)
+bool DetailReplyGate::Accept(Endpoint sender)
 {
-    return Accept(std::wstring(address.begin(), address.end()), port);
-}
-
-bool DetailReplyGate::Accept(std::string_view address, std::uint16_t port)
-{
-    return Accept(std::wstring(address.begin(), address.end()), port);
-}
-
-void DetailReplyGate::Queried(std::wstring_view address, std::uint16_t port)
-{
-    auto ip = ParseIPv4(address);
-    waiting_ = ip ? std::optional<std::uint64_t>(ServerKey(*ip, port)) : std::nullopt;
-}
-
-bool DetailReplyGate::Accept(std::wstring_view address, std::uint16_t port)
-{
-    auto ip = ParseIPv4(address);
-    if (!waiting_ || !ip || ServerKey(*ip, port) != *waiting_)
+    if (!waiting_ || sender != *waiting_)
         return false;
     waiting_.reset();
     return true;

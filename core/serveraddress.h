@@ -9,6 +9,15 @@
 
 namespace core {
 
+// A server as numbers: its IPv4 address in host order (a.b.c.d is a<<24 | b<<16 | c<<8 | d)
+// and its port. Text is made of it only to show it.
+struct Endpoint {
+    std::uint32_t address = 0;
+    std::uint16_t port = 0;
+    bool operator==(const Endpoint&) const = default;
+    std::wstring AddressText() const; // "a.b.c.d"
+};
+
 // Four decimal numbers 0-255 joined by "." (blanks around the whole allowed); the address
 // in host order (first number highest).
 std::optional<std::uint32_t> ParseIPv4(std::wstring_view text);
@@ -27,10 +36,9 @@ bool IsJoinableServer(std::wstring_view address, std::wstring_view port);
 // one per server.
 class RefreshReplyGate {
 public:
-    void StartRefresh();                              // forgets every probe
-    void Probed(std::uint32_t address, std::uint16_t port);
-    bool Accept(std::wstring_view address, std::uint16_t port);
-    bool Accept(std::string_view address, std::uint16_t port); // as the socket reports it
+    void StartRefresh(); // forgets every probe
+    void Probed(Endpoint server);
+    bool Accept(Endpoint sender);
 
 private:
     std::unordered_map<std::uint64_t, bool> probes_; // server -> answered
@@ -39,13 +47,13 @@ private:
 // The detail reply: accepted only from the queried server, once per query.
 class DetailReplyGate {
 public:
-    void Queried(std::wstring_view address, std::uint16_t port);
-    bool Accept(std::wstring_view address, std::uint16_t port);
-    bool Accept(std::string_view address, std::uint16_t port); // as the socket reports it
+    // The server asked; nothing is accepted when it has no address of its own.
+    void Queried(std::optional<Endpoint> server) { waiting_ = server; }
+    bool Accept(Endpoint sender);
     void Cancel() { waiting_.reset(); }
 
 private:
-    std::optional<std::uint64_t> waiting_;
+    std::optional<Endpoint> waiting_;
 };
 
 } // namespace core

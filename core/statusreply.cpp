@@ -1,5 +1,6 @@
 #include "core/statusreply.h"
 
+#include "core/listformat.h"
 #include "core/wholenumber.h"
 
 #include <cwctype>
@@ -86,12 +87,11 @@ RefreshTotals& RefreshTotals::operator+=(const RefreshTotals& more)
     return *this;
 }
 
-StatusRow MakeStatusRow(const StatusReply& reply, std::wstring_view address, unsigned short port)
+StatusRow MakeStatusRow(const StatusReply& reply, Endpoint server)
 {
     StatusRow row;
     row.name = reply.name;
-    row.address = address;
-    row.port = port;
+    row.server = server;
 
     std::wstring map, gameType;
     std::optional<int> count, limit;
@@ -135,17 +135,17 @@ StatusRow MakeStatusRow(const StatusReply& reply, std::wstring_view address, uns
     return row;
 }
 
-std::wstring ServerHostText(std::wstring_view address, unsigned short port)
+std::wstring ServerHostText(Endpoint server)
 {
-    return std::wstring(address) + L":" + std::to_wstring(port);
+    return server.AddressText() + L":" + std::to_wstring(server.port);
 }
 
 std::vector<std::pair<std::wstring, std::wstring>> ServerIniFields(const StatusRow& row)
 {
-    return {{L"name", row.name},         {L"ip", row.address},
-            {L"port", std::to_wstring(row.port)}, {L"mapname", row.map},
-            {L"players", row.players},   {L"gametype", row.gameType},
-            {L"password", row.password}};
+    return {{inikey::name, row.name},         {inikey::ip, row.server.AddressText()},
+            {inikey::port, std::to_wstring(row.server.port)}, {inikey::mapname, row.map},
+            {inikey::players, row.players},   {inikey::gametype, row.gameType},
+            {inikey::password, row.password}};
 }
 
 std::wstring ServerCountText(int rows)
@@ -173,10 +173,9 @@ bool PlayerSearchMatches(std::wstring_view playerName, std::wstring_view searchT
     return !searchText.empty() && ContainsNoCase(playerName, searchText);
 }
 
-std::wstring PlayerSearchEntry(std::wstring_view playerName, std::wstring_view address,
-                               unsigned short port)
+std::wstring PlayerSearchEntry(std::wstring_view playerName, Endpoint server)
 {
-    return std::wstring(playerName) + L"\t" + ServerHostText(address, port);
+    return std::wstring(playerName) + L"\t" + ServerHostText(server);
 }
 
 bool BuddyMatches(std::wstring_view playerName, std::wstring_view buddyTitle)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/rgb.h"
+#include "core/serveraddress.h"
 
 #include <cstddef>
 #include <string>
@@ -55,8 +56,7 @@ inline constexpr wchar_t kPingPending[] = L"...";
 struct StatusRow {
     std::wstring name;
     std::wstring ping = kPingPending;
-    std::wstring address;
-    unsigned short port = 0;
+    Endpoint server; // the IP and Port cells show it
     std::wstring map;       // proper case
     std::wstring players;   // "count/limit" as the servers send them in that key order
     bool full = false;      // count >= limit, limit known
@@ -68,10 +68,10 @@ struct StatusRow {
     Rgb PlayersColour() const { return full ? kRed : kWhite; }
 };
 
-StatusRow MakeStatusRow(const StatusReply& reply, std::wstring_view address, unsigned short port);
+StatusRow MakeStatusRow(const StatusReply& reply, Endpoint server);
 
 // address ":" port
-std::wstring ServerHostText(std::wstring_view address, unsigned short port);
+std::wstring ServerHostText(Endpoint server);
 
 // The servers.ini record of a row, keys in the order they are written.
 std::vector<std::pair<std::wstring, std::wstring>> ServerIniFields(const StatusRow& row);
@@ -86,8 +86,7 @@ std::wstring ServersQueriedText(int rows);
 // Player search: the lower-case name contains the lower-case search text (not empty).
 bool PlayerSearchMatches(std::wstring_view playerName, std::wstring_view searchText);
 // An item of the player-search list: name, TAB, address ":" port.
-std::wstring PlayerSearchEntry(std::wstring_view playerName, std::wstring_view address,
-                               unsigned short port);
+std::wstring PlayerSearchEntry(std::wstring_view playerName, Endpoint server);
 
 // Buddies: a non-empty title equal to the player's name, case ignored.
 bool BuddyMatches(std::wstring_view playerName, std::wstring_view buddyTitle);

@@ -136,16 +136,16 @@ int wmain(int argc, wchar_t** argv)
     app::frmMain form;
     form.Load();
     app::ListRefresh& refresh = *form.feature<app::ListRefresh>();
-    refresh.serversIniPath = work + L"servers.ini";
-    refresh.master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
+    refresh.session.serversIniPath = work + L"servers.ini";
+    refresh.session.master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
     if (!ping)
         form.feature<app::Pings>()->echo = [](const std::wstring&) -> core::EchoTime { return 1; };
     form.Show(SW_SHOWNOACTIVATE);
 
     // Time spent handling the replies themselves.
     double handlingSeconds = 0;
-    auto handler = refresh.master.ws2.onDataArrival;
-    refresh.master.ws2.onDataArrival = [&](long bytes) {
+    auto handler = refresh.session.master.ws2.onDataArrival;
+    refresh.session.master.ws2.onDataArrival = [&](long bytes) {
         LARGE_INTEGER a, b;
         QueryPerformanceCounter(&a);
         handler(bytes);
@@ -160,16 +160,16 @@ int wmain(int argc, wchar_t** argv)
         bool inWait = false;
         LONGLONG sendStart = 0;
     } rounds;
-    auto onQuery = refresh.master.onQueryServer;
-    refresh.master.onQueryServer = [&](const std::string& host, long port) {
+    auto onQuery = refresh.session.master.onQueryServer;
+    refresh.session.master.onQueryServer = [&](core::Endpoint server) {
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);
         rounds.sendStart = now.QuadPart;
         ++rounds.sends;
-        onQuery(host, port);
+        onQuery(server);
     };
-    auto wait = refresh.master.wait;
-    refresh.master.wait = [&](int milliseconds) {
+    auto wait = refresh.session.master.wait;
+    refresh.session.master.wait = [&](int milliseconds) {
         LARGE_INTEGER a, b;
         QueryPerformanceCounter(&a);
         if (rounds.sendStart)
@@ -188,8 +188,8 @@ int wmain(int argc, wchar_t** argv)
     // The last row's time is taken where the row is added: the ping sweep runs nested in a
     // handler, so the loop below may see rows late.
     LARGE_INTEGER lastRow{};
-    auto timed = refresh.master.ws2.onDataArrival;
-    refresh.master.ws2.onDataArrival = [&](long bytes) {
+    auto timed = refresh.session.master.ws2.onDataArrival;
+    refresh.session.master.ws2.onDataArrival = [&](long bytes) {
         LARGE_INTEGER a, b;
         const int before = form.grdServers.rows();
         QueryPerformanceCounter(&a);

@@ -88,7 +88,7 @@ protected:
                 onBalloon();
         });
         ASSERT_TRUE(form.Load());
-        refresh().serversIniPath = scratch.file(L"servers.ini");
+        refresh().session.serversIniPath = scratch.file(L"servers.ini");
         pings().echo = [this](const std::wstring& address) -> core::EchoTime {
             echoed.push_back(address);
             return echoTime;
@@ -123,7 +123,7 @@ protected:
             L"labmaster.exe", L"--port " + std::to_wstring(masterPort) + L" --list \"" + scratch.file(L"list.txt") +
                                   L"\" --log \"" + scratch.file(L"master.log") + L"\" --seconds 120");
         ASSERT_TRUE(testsupport::WaitForFileText(scratch.file(L"master.log"), "listening", kWaitMs));
-        refresh().master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
+        refresh().session.master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
     }
 
     static void WriteFile(const std::wstring& path, const std::string& text)
@@ -188,7 +188,7 @@ TEST_F(QueryLab, ExampleReplyBecomesTheRowWithItsTotalsAndRecord)
     EXPECT_EQ(frmMain::Text(form.txtOther), L"0");
     EXPECT_EQ(frmMain::Text(form.lblCount), L"Server Count: 1");
     EXPECT_TRUE(form.tmrPing.Enabled());
-    refresh().serversIni->Flush();
+    refresh().session.serversIni->Flush();
     const std::string ini = testsupport::ReadFileBytes(scratch.file(L"servers.ini"));
     EXPECT_NE(ini.find("name=Alpha"), std::string::npos) << ini;
     EXPECT_NE(ini.find("port=" + std::to_string(firstPort)), std::string::npos) << ini;
@@ -276,7 +276,7 @@ TEST_F(QueryLab, DatagramsFromUnprobedSendersAddNoRow)
 {
     StartLab(kAlpha);
     Refresh(1);
-    const long ws2Port = refresh().master.ws2.LocalPort();
+    const long ws2Port = refresh().session.master.ws2.LocalPort();
     ASSERT_GT(ws2Port, 0);
     // A forger on a port nobody probed, and a second answer in the name of the listed server
     // cannot come from its port: both are refused.
@@ -288,7 +288,7 @@ TEST_F(QueryLab, DatagramsFromUnprobedSendersAddNoRow)
     EXPECT_EQ(form.grdServers.rows(), 1);
     EXPECT_EQ(frmMain::Text(form.txtPlayers), L"5");
     // The same server asked again within the refresh answers again: still one row.
-    refresh().master.QueryServer("127.0.0.1", firstPort);
+    refresh().session.master.QueryServer({0x7F000001u, static_cast<std::uint16_t>(firstPort)});
     Pump(500);
     EXPECT_EQ(form.grdServers.rows(), 1);
 }
@@ -495,16 +495,16 @@ TEST_F(QueryLab, PingTicksWhileTheListIsSentWaitForItsEndThenPingEveryRowOnce)
     // A tick of the ping timer in every wait of the sending run, with the rows so far.
     size_t echoedWhileSending = 0;
     int rowsAtTicks = 0;
-    const auto wait = refresh().master.wait;
-    refresh().master.wait = [&](int milliseconds) {
+    const auto wait = refresh().session.master.wait;
+    refresh().session.master.wait = [&](int milliseconds) {
         rowsAtTicks = form.grdServers.rows();
         pings().tmrPing_Timer();
         echoedWhileSending += echoed.size();
         return wait(milliseconds);
     };
     bool listSent = false;
-    const auto listQueried = refresh().master.onListQueried;
-    refresh().master.onListQueried = [&] {
+    const auto listQueried = refresh().session.master.onListQueried;
+    refresh().session.master.onListQueried = [&] {
         listSent = true;
         listQueried();
     };

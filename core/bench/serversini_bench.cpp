@@ -32,9 +32,16 @@ double Refresh(const std::wstring& path, int replies)
     const auto start = std::chrono::steady_clock::now();
     {
         core::ServersIni ini(path);
-        for (int row = 1; row <= replies; ++row)
-            ini.WriteServerToIni(row, L"Lab server number " + std::to_wstring(row), L"127.0.0.1",
-                                 std::to_wstring(2302 + row % 1000), L"Bloodgulch", L"7/16", L"Ctf", L"0");
+        for (int row = 1; row <= replies; ++row) {
+            core::StatusRow server;
+            server.name = L"Lab server number " + std::to_wstring(row);
+            server.server = {0x7F000001u, static_cast<std::uint16_t>(2302 + row % 1000)};
+            server.map = L"Bloodgulch";
+            server.players = L"7/16";
+            server.gameType = L"Ctf";
+            server.password = L"0";
+            ini.WriteServerToIni(row, server);
+        }
         ini.Flush(); // end of the refresh
     }
     return Milliseconds(std::chrono::steady_clock::now() - start);

@@ -162,19 +162,34 @@ TEST_F(ListFilesOnDisk, PopupsNameTheDuplicateAndTheBuddyFailure)
     EXPECT_EQ(shown[0].second, L"");
 }
 
+namespace {
+core::StatusRow ServerRow(std::wstring name, std::uint16_t port, std::wstring map, std::wstring players,
+                          std::wstring gameType, std::wstring password)
+{
+    core::StatusRow row;
+    row.name = std::move(name);
+    row.server = {0x7F000001u, port};
+    row.map = std::move(map);
+    row.players = std::move(players);
+    row.gameType = std::move(gameType);
+    row.password = std::move(password);
+    return row;
+}
+} // namespace
+
 TEST_F(ListFilesOnDisk, ServerRecordsReachTheFileAfterABurst)
 {
     const std::wstring servers = path(L"servers.ini");
     {
         core::ServersIni ini(servers);
         for (int row = 1; row <= 3; ++row)
-            ini.WriteServerToIni(row, L"S" + std::to_wstring(row), L"127.0.0.1", L"2302", L"Bloodgulch", L"1/16", L"CTF", L"0");
+            ini.WriteServerToIni(row, ServerRow(L"S" + std::to_wstring(row), 2302, L"Bloodgulch", L"1/16", L"CTF", L"0"));
         EXPECT_FALSE(core::PathExists(servers)) << "not rewritten per key";
         ini.OnTimer(); // the burst's quiet time is over
         EXPECT_FALSE(ini.dirty());
         EXPECT_EQ(core::ReadIni(servers, L"SERVERCOUNT", L"Servers"), L"3");
         EXPECT_EQ(core::ReadIni(servers, L"3", L"name"), L"S3");
-        ini.WriteServerToIni(1, L"Again", L"127.0.0.1", L"2303", L"Sidewinder", L"0/16", L"Slayer", L"1");
+        ini.WriteServerToIni(1, ServerRow(L"Again", 2303, L"Sidewinder", L"0/16", L"Slayer", L"1"));
     } // shutdown writes what is left
     EXPECT_EQ(core::ReadIni(servers, L"1", L"name"), L"Again");
     EXPECT_EQ(core::ReadIni(servers, L"SERVERCOUNT", L"Servers"), L"1");

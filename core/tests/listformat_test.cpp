@@ -172,14 +172,29 @@ TEST(ListFiles, MirrorsKeepTheDefaultSiteUrlAndShowTrailingSlashes)
     EXPECT_EQ(core::MirrorsFrom(odd), (std::vector<std::wstring>{L"/", L"ab/"}));
 }
 
+namespace {
+core::StatusRow ServerRow(std::wstring name, std::uint16_t port, std::wstring map, std::wstring players,
+                          std::wstring gameType, std::wstring password)
+{
+    core::StatusRow row;
+    row.name = std::move(name);
+    row.server = {0x7F000001u, port};
+    row.map = std::move(map);
+    row.players = std::move(players);
+    row.gameType = std::move(gameType);
+    row.password = std::move(password);
+    return row;
+}
+} // namespace
+
 TEST(ListFiles, ServerRecordsOverwriteByRowAndKeepStaleOnes)
 {
     core::IniDocument doc;
     for (int row = 1; row <= 40; ++row)
-        core::WriteServerRecord(doc, row, {L"first" + std::to_wstring(row), L"127.0.0.1", L"2302", L"Bloodgulch", L"1/16", L"CTF", L"0"},
+        core::WriteServerRecord(doc, row, ServerRow(L"first" + std::to_wstring(row), 2302, L"Bloodgulch", L"1/16", L"CTF", L"0"),
                                 L"t1");
     for (int row = 1; row <= 10; ++row)
-        core::WriteServerRecord(doc, row, {L"second" + std::to_wstring(row), L"127.0.0.1", L"2303", L"Sidewinder", L"0/16", L"Slayer", L"1"},
+        core::WriteServerRecord(doc, row, ServerRow(L"second" + std::to_wstring(row), 2303, L"Sidewinder", L"0/16", L"Slayer", L"1"),
                                 L"t2-" + std::to_wstring(row));
     EXPECT_EQ(doc.Read(L"SERVERCOUNT", L"Servers"), L"10");
     EXPECT_EQ(doc.Read(L"SERVERCOUNT", L"Time"), L"t2-10");

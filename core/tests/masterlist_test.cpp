@@ -14,11 +14,14 @@ std::string Entry(int a, int b, int c, int d, int port)
             static_cast<char>(port >> 8), static_cast<char>(port & 255)};
 }
 
+// Dotted addresses are plain ASCII.
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
 std::vector<std::string> Texts(const std::vector<core::ServerEntry>& servers)
 {
     std::vector<std::string> texts;
     for (const auto& s : servers)
-        texts.push_back(s.AddressText() + ":" + std::to_string(s.port));
+        texts.push_back(Narrow(s.AddressText()) + ":" + std::to_string(s.port));
     return texts;
 }
 
@@ -218,7 +221,7 @@ TEST(MasterListDecoder, SkipsEntriesThatCanBeNoGameServer)
     for (const auto& c : cases) {
         core::MasterListDecoder decoder;
         const auto result = decoder.Feed(c.entry + "\\final\\");
-        EXPECT_EQ(result.servers.size(), c.probed ? 1u : 0u) << core::DecodeServerEntry(c.entry).AddressText();
+        EXPECT_EQ(result.servers.size(), c.probed ? 1u : 0u) << Narrow(core::DecodeServerEntry(c.entry).AddressText());
         EXPECT_EQ(result.skipped, c.probed ? 0 : 1);
     }
 }

@@ -30,40 +30,46 @@ TEST(ServerAddress, DottedIPv4AndPort)
 
 TEST(ReplyGates, RefreshAcceptsProbedServersOnce)
 {
+    const std::uint32_t local = 0x7F000001u, other = 0x7F000002u;
     RefreshReplyGate gate;
     gate.StartRefresh();
-    gate.Probed(0x7F000001u, 2302);
-    gate.Probed(0x7F000001u, 2303);
+    gate.Probed({local, 2302});
+    gate.Probed({local, 2303});
 
-    EXPECT_FALSE(gate.Accept(L"127.0.0.1", 2304)); // forged from an unprobed port
-    EXPECT_FALSE(gate.Accept(L"127.0.0.2", 2302)); // another host
-    EXPECT_TRUE(gate.Accept(L"127.0.0.1", 2302));
-    EXPECT_FALSE(gate.Accept(L"127.0.0.1", 2302)); // once per server
-    EXPECT_TRUE(gate.Accept(L"127.0.0.1", 2303));
-    EXPECT_FALSE(gate.Accept(L"not an address", 2302));
-    gate.Probed(0x7F000001u, 2305);
-    EXPECT_TRUE(gate.Accept(std::string("127.0.0.1"), 2305));
-    EXPECT_FALSE(gate.Accept(std::string("127.0.0.1"), 2305));
+    EXPECT_FALSE(gate.Accept({local, 2304})); // forged from an unprobed port
+    EXPECT_FALSE(gate.Accept({other, 2302})); // another host
+    EXPECT_TRUE(gate.Accept({local, 2302}));
+    EXPECT_FALSE(gate.Accept({local, 2302})); // once per server
+    EXPECT_TRUE(gate.Accept({local, 2303}));
 
     gate.StartRefresh(); // a new refresh forgets the old probes
-    EXPECT_FALSE(gate.Accept(L"127.0.0.1", 2303));
-    gate.Probed(0x7F000001u, 2303);
-    EXPECT_TRUE(gate.Accept(L"127.0.0.1", 2303));
+    EXPECT_FALSE(gate.Accept({local, 2303}));
+    gate.Probed({local, 2303});
+    EXPECT_TRUE(gate.Accept({local, 2303}));
 }
 
 TEST(ReplyGates, DetailAcceptsTheFirstReplyOfTheQueriedServer)
 {
+    const std::uint32_t local = 0x7F000001u;
     DetailReplyGate gate;
-    EXPECT_FALSE(gate.Accept(L"127.0.0.1", 2302)); // nothing asked
-    gate.Queried(L" 127.0.0.1 ", 2302);
-    EXPECT_FALSE(gate.Accept(L"127.0.0.1", 2303));
-    EXPECT_TRUE(gate.Accept(L"127.0.0.1", 2302));
-    EXPECT_FALSE(gate.Accept(L"127.0.0.1", 2302)); // a second reply to the same query
-    gate.Queried(L"127.0.0.1", 2302);
+    EXPECT_FALSE(gate.Accept({local, 2302})); // nothing asked
+    gate.Queried(Endpoint{local, 2302});
+    EXPECT_FALSE(gate.Accept({local, 2303}));
+    EXPECT_TRUE(gate.Accept({local, 2302}));
+    EXPECT_FALSE(gate.Accept({local, 2302})); // a second reply to the same query
+    gate.Queried(Endpoint{local, 2302});
     gate.Cancel();
-    EXPECT_FALSE(gate.Accept(L"127.0.0.1", 2302));
-    gate.Queried(L"127.0.0.1", 2302);
-    EXPECT_TRUE(gate.Accept(std::string("127.0.0.1"), 2302));
-    gate.Queried(L"a.b.c.d", 2302);
-    EXPECT_FALSE(gate.Accept(L"127.0.0.1", 2302));
+    EXPECT_FALSE(gate.Accept({local, 2302}));
+    gate.Queried(std::nullopt); // a box text that is no address
+    EXPECT_FALSE(gate.Accept({local, 2302}));
+}
+
+TEST(Endpoint, AddressTextIsTheDottedForm)
+{
+    const std::pair<std::uint32_t, const wchar_t*> cases[] = {
+        {0x7F000001u, L"127.0.0.1"}, {0u, L"0.0.0.0"}, {0xFFFFFFFFu, L"255.255.255.255"}, {0x0A00FF02u, L"10.0.255.2"}};
+    for (const auto& [address, text] : cases) {
+        EXPECT_EQ((Endpoint{address, 1}.AddressText()), text);
+        EXPECT_EQ(ParseIPv4(text), std::optional<std::uint32_t>(address)) << "and back";
+    }
 }

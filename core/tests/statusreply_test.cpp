@@ -8,7 +8,7 @@ namespace {
 
 StatusRow RowOf(std::wstring_view datagram)
 {
-    return MakeStatusRow(SplitStatusReply(datagram), L"10.0.0.2", 2302);
+    return MakeStatusRow(SplitStatusReply(datagram), Endpoint{0x0A000002u, 2302});
 }
 
 } // namespace
@@ -53,8 +53,8 @@ TEST(StatusRow, ExampleReplyBecomesItsRow)
                      L"\\numplayers\\5\\gametype\\ctf");
     EXPECT_EQ(row.name, L"Alpha");
     EXPECT_EQ(row.ping, L"...");
-    EXPECT_EQ(row.address, L"10.0.0.2");
-    EXPECT_EQ(row.port, 2302);
+    EXPECT_EQ(row.server, (Endpoint{0x0A000002u, 2302}));
+    EXPECT_EQ(row.server.AddressText(), L"10.0.0.2");
     EXPECT_EQ(row.map, L"Bloodgulch");
     EXPECT_EQ(row.players, L"5/16");
     EXPECT_EQ(row.PlayersColour(), kWhite);
@@ -183,7 +183,7 @@ TEST(PlayerSearch, CaseInsensitiveContains)
     };
     for (const auto& c : cases)
         EXPECT_EQ(PlayerSearchMatches(c.name, c.search), c.found) << c.name << L" / " << c.search;
-    EXPECT_EQ(PlayerSearchEntry(L"xXBoBXx", L"10.0.0.2", 2302), L"xXBoBXx\t10.0.0.2:2302");
+    EXPECT_EQ(PlayerSearchEntry(L"xXBoBXx", Endpoint{0x0A000002u, 2302}), L"xXBoBXx\t10.0.0.2:2302");
 }
 
 TEST(Buddies, CaseInsensitiveEqualsNonEmptyTitles)

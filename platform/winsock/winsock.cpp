@@ -266,14 +266,26 @@ void Socket::SendData(std::string_view bytes)
     if (remotePort_ < 0 || remotePort_ > 65535)
         throw SocketError(kErrInvalidArgument);
     in_addr address{};
-    // Names are rare here (servers are sent as dotted text); a look-up blocks briefly.
+    // Names are rare here (the boxes hold dotted text); a look-up blocks briefly.
     if (const int error = LookUp(remoteHost_, address))
         throw SocketError(error);
+    SendTo(address.s_addr, static_cast<uint16_t>(remotePort_), bytes);
+}
+
+void Socket::SendDatagram(std::uint32_t address, std::uint16_t port, std::string_view bytes)
+{
+    if (protocol_ != Protocol::Udp)
+        throw SocketError(kErrWrongState);
+    SendTo(htonl(address), port, bytes);
+}
+
+void Socket::SendTo(uint32_t addressNetworkOrder, uint16_t port, std::string_view bytes)
+{
     EnsureSocket();
     sockaddr_in remote{};
     remote.sin_family = AF_INET;
-    remote.sin_port = htons(static_cast<u_short>(remotePort_));
-    remote.sin_addr = address;
+    remote.sin_port = htons(port);
+    remote.sin_addr.s_addr = addressNetworkOrder;
     // Broadcast is never enabled, so a broadcast address fails here.
     if (sendto(socket_, bytes.data(), static_cast<int>(bytes.size()), 0, reinterpret_cast<sockaddr*>(&remote),
                sizeof remote) == SOCKET_ERROR)
@@ -356,6 +368,7 @@ void Socket::ReadDatagram()
     datagram_.assign(buffer.data(), static_cast<size_t>(n));
     readError_ = 0;
     peerAddress_ = AddressText(from.sin_addr);
+    peerAddressValue_ = ntohl(from.sin_addr.s_addr);
     peerPort_ = ntohs(from.sin_port);
     if (onDataArrival)
         onDataArrival(n);
@@ -408,6 +421,7 @@ intptr_t Socket::HandleMessage(unsigned message, uintptr_t wParam, intptr_t lPar
             int length = sizeof peer;
             if (getpeername(socket_, reinterpret_cast<sockaddr*>(&peer), &length) == 0) {
                 peerAddress_ = AddressText(peer.sin_addr);
+                peerAddressValue_ = ntohl(peer.sin_addr.s_addr);
                 peerPort_ = ntohs(peer.sin_port);
             }
         }

@@ -59,6 +59,10 @@ public:
     // TCP: queues the bytes on the connection. UDP: one datagram to the remote host and
     // port. Throws core::AppError with the socket error number on failure.
     void SendData(std::string_view bytes);
+    // UDP: one datagram to an address and port given as numbers (the address in host
+    // order, a.b.c.d being a<<24 | b<<16 | c<<8 | d); no remote host is set or resolved.
+    // Throws like SendData.
+    void SendDatagram(std::uint32_t address, std::uint16_t port, std::string_view bytes);
     // TCP: every byte received and not yet read. UDP: the datagram of the current data
     // event; throws core::AppError when that event reports a failed read (10054 when the
     // peer's port is unreachable).
@@ -66,6 +70,8 @@ public:
     // The peer: for UDP the sender of the current datagram.
     const std::string& RemoteHostIP() const { return peerAddress_; }
     long PeerPort() const { return peerPort_; }
+    // The peer's address as a number in host order.
+    std::uint32_t PeerAddress() const { return peerAddressValue_; }
 
     State state() const { return state_; }
     // The system socket, or ~0 while none is open.
@@ -95,6 +101,7 @@ private:
     void FlushSend();
     void RaiseError(long number);
     void CloseSocket();
+    void SendTo(uint32_t addressNetworkOrder, uint16_t port, std::string_view bytes);
 
     Protocol protocol_;
     void* window_ = nullptr;
@@ -109,6 +116,7 @@ private:
     std::string datagram_;  // UDP: the current datagram
     long readError_ = 0;    // UDP: the current event's failed read
     std::string peerAddress_;
+    std::uint32_t peerAddressValue_ = 0;
     long peerPort_ = 0;
     std::shared_ptr<Resolve> resolve_;
     unsigned resolveGeneration_ = 0;
