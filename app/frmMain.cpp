@@ -126,9 +126,13 @@ frmMain& frmMain::Instance()
 
 // ---------------------------------------------------------------- creation
 
+// On the dark faces: buttons that stay down draw in style 7 (grey when down, the caption in
+// the face colour), the others in style 3, whose disabled caption is a flat grey that reads
+// as disabled (the etched caption of the other styles is white on the dark face).
 void frmMain::styleButton(imagebutton::rbButtons_H& button, bool tab, bool shown)
 {
     button.DelayDrawing(true);
+    button.ButtonStyle(tab || button.Mode() > 0 ? 7 : 3);
     button.ShowFocusRect(false);
     button.Font(tab ? kTabFont : kButtonFont);
     button.BackColor(tab ? (shown ? kTabShownFace : kTabFace) : kButtonFace);
@@ -286,13 +290,13 @@ void frmMain::createCommandButtons()
         button->DelayDrawing(true);
         button->Caption(info ? info->caption : L"");
         const bool tab = IsTab(i);
-        styleButton(*button, tab);
         // Modes: the two switch pairs are option groups (each pair on its own panel); the
         // buddies button and the view tabs keep a pressed state.
         if (i == AutoJoinOff || i == AutoJoinOn || i == AutoRefreshOn || i == AutoRefreshOff)
             button->Mode(2);
         else if (i == BuddiesToggle || IsTabView(i))
             button->Mode(1);
+        styleButton(*button, tab);
         button->events.Click = [this, i] { cmdMenu_Click(i); };
         if (!info)
             Visible(*button, false); // a gap in the numbering, no command

@@ -135,7 +135,8 @@ void Build(gallery::PageHost& host)
     gradient.ForeColor(0xFFFFFF);
     gradient.DelayDrawing(false);
 
-    // Dark faces as the main window uses them: styles 0, 3 and 4, enabled and disabled.
+    // Dark faces as the main window draws them: styles 0, 3 and 4, enabled and disabled;
+    // then the main window's looks: tabs in style 7 (one down), command buttons in style 3.
     const int darkY = picturesY + 48;
     const long darkStyles[] = {0, 0, 3, 3, 4, 4};
     for (int i = 0; i < 6; ++i) {
@@ -144,6 +145,23 @@ void Build(gallery::PageHost& host)
         b.ForeColor(0xF7F7F7);
         b.ButtonStyle(darkStyles[i]);
         if (i % 2)
+            b.Enabled(false);
+        b.DelayDrawing(false);
+    }
+    const int mainY = darkY + 32;
+    const wchar_t* mainCaptions[] = {L"Servers", L"Players", L"Query", L"Launch", L"Rcon"};
+    for (int i = 0; i < 5; ++i) {
+        rbButtons_H& b = make(8 + i * 92, mainY, 86, 26, mainCaptions[i]);
+        const bool tab = i < 2;
+        b.Font(controls::FontDesc{L"Tahoma", 8.25, tab ? 700 : 400});
+        b.ButtonStyle(tab ? 7 : 3);
+        b.BackColor(tab ? (i == 0 ? RGB(40, 84, 164) : RGB(18, 24, 52)) : RGB(30, 40, 82));
+        b.ForeColor(i == 0 ? RGB(255, 196, 64) : RGB(247, 247, 247));
+        if (tab) {
+            b.Mode(1);
+            b.Value(i == 0);
+        }
+        if (i == 4)
             b.Enabled(false);
         b.DelayDrawing(false);
     }
@@ -159,6 +177,6 @@ void Build(gallery::PageHost& host)
     });
 }
 
-gallery::Page page(L"imagebuttons", L"image buttons: styles, states, shapes and pictures", 564, 420, Build);
+gallery::Page page(L"imagebuttons", L"image buttons: styles, states, shapes and pictures", 564, 452, Build);
 
 } // namespace

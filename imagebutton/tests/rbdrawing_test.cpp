@@ -497,3 +497,22 @@ TEST_F(DrawingTest, EmptyButtonsPaintNothingAndDoNotFail)
             }
     SUCCEED();
 }
+
+TEST_F(DrawingTest, Style5ShowsADottedOutlineOnlyAtDesignTime)
+{
+    // Container back &HC0C0C0: the design-time outline is &H808080 (darkened by 64), dotted.
+    rbButtons_H& design = add(60, 24, 5, L"", false);
+    Show(design, 0);
+    int outline = 0, face = 0;
+    for (int x = 4; x < 56; ++x) {
+        const long c = Pixel(design, x, 0);
+        outline += c == G;
+        face += c == 0x336699;
+    }
+    EXPECT_GT(outline, 5);
+    EXPECT_GT(face, 5); // dotted: the face shows between the dots
+    rbButtons_H& run = add(60, 24, 5);
+    Show(run, 0);
+    for (int x = 4; x < 56; ++x)
+        EXPECT_EQ(Pixel(run, x, 0), 0x336699) << x;
+}
