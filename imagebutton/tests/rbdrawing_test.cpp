@@ -481,7 +481,7 @@ TEST_F(DrawingTest, EmptyButtonsPaintNothingAndDoNotFail)
 {
     auto picture = rbPicture::FromBitmap(MakeBitmap(10, 10, [](int, int) { return 0; }));
     for (long style = 0; style <= 7; ++style)
-        for (long shape = 0; shape <= 6; ++shape)
+        for (long shape = 0; shape <= 8; ++shape)
             for (SIZE size : {SIZE{0, 20}, SIZE{40, 0}, SIZE{0, 0}, SIZE{3, 3}}) {
                 rbButtons_H& b = add(40, 20, style, L"Go");
                 b.Picture(picture);
