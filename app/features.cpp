@@ -2,6 +2,7 @@
 
 #include "app/autoswitch.h"
 #include "app/ping.h"
+#include "app/gamelaunch.h"
 #include "app/query.h"
 #include "app/refresh.h"
 #include "app/theme.h"
@@ -15,6 +16,7 @@ void InstallFeatures(frmMain& form)
     InstallPings(form);
     InstallDetailQuery(form);
     InstallAutoSwitches(form);
+    InstallGameLaunch(form);
     InstallColorTheme(form);
 }
 

@@ -493,9 +493,10 @@ void frmMain::createControls()
     lblText[25] = label(picSettings.hwnd, L"Game folder", 5040, 1920, 4200, 300);
     SendMessageW(lblText[25], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
     picExeStatus.create(picSettings.hwnd, L"picExeStatus", RGB(224, 224, 224), false);
-    place(picExeStatus.hwnd, 5160, 2340, 240, 240);
+    // The status box sits before its label, below the folder box.
+    place(picExeStatus.hwnd, 5160, 2715, 240, 240);
     txtHaloPath = edit(picSettings.hwnd, idOther, 5160, 2280, 4200, 330);
-    lblText[44] = label(picSettings.hwnd, L"", 5160, 2700, 4200, 270);
+    lblText[44] = label(picSettings.hwnd, L"", 5460, 2700, 3900, 270);
     picJoin.create(picSettings.hwnd, L"picJoin", kSideBack);
     place(picJoin.hwnd, 240, 4500, 3840, 615);
     lblText[26] = label(picJoin.hwnd, L"Auto Join Server", 480, 30, 3000, 240);
@@ -761,7 +762,7 @@ void frmMain::unloadForm()
 
 void frmMain::mnuExit_Click() { unloadForm(); }
 
-// Its work comes with the game watch.
+// The game launch attaches its own watch to the timer when it installs itself.
 void frmMain::tmrRunning_Timer() {}
 
 // ---------------------------------------------------------------- dispatcher

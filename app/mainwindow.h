@@ -29,8 +29,11 @@ struct MainEvents {
     core::Event<> buddiesToggle;
     // Launch sent its query to the server (the buddies window gets out of the way).
     core::Event<> preJoinSent;
-    // A datagram of bytesTotal bytes waits on Launch's socket (DetailQuery::wsPass).
-    core::Event<long> preJoinReply;
+    // The reply to Launch's query is about to start the game (the buddies window gets out
+    // of the way again).
+    core::Event<> gameLaunching;
+    // The launched game has ended (the buddies window comes back).
+    core::Event<> gameEnded;
     // A detail reply named this map; the name is safe as a file name.
     core::Event<const std::wstring&> detailMap;
 };

@@ -48,7 +48,6 @@ void AddListItem(HWND list, const std::wstring& text, int image, std::initialize
 DetailQuery::DetailQuery(frmMain& form) : form_(form)
 {
     wsHaloData.onDataArrival = [this](long bytesTotal) { wsHaloData_DataArrival(bytesTotal); };
-    wsPass.onDataArrival = [this](long bytesTotal) { form_.events().preJoinReply.raise(bytesTotal); };
 
     for (HWND list : {form.ListView2, form.ListView3, form.ListView5})
         ListView_SetImageList(list, form.ImageList1, LVSIL_SMALL);
@@ -74,7 +73,6 @@ DetailQuery::DetailQuery(frmMain& form) : form_(form)
                                             },
                                             [this] { form_.cmdMenu[cmd::Launch].Enabled(false); }});
     form.setCommandSteps(cmd::Query, {[this] { QueryCurrentServer(); }});
-    form.setCommandSteps(cmd::Launch, {[this] { SendPreJoinQuery(); }});
 }
 
 void DetailQuery::QueryCurrentServer()
@@ -107,21 +105,6 @@ void DetailQuery::QueryCurrentServer()
     if (sendable())
         if (Pings* pings = form_.feature<Pings>())
             pings->PingSelectedServer();
-}
-
-void DetailQuery::SendPreJoinQuery()
-{
-    const std::wstring ip = frmMain::Text(form_.txtIP);
-    const std::wstring port = frmMain::Text(form_.txtPort);
-    // The game is later started with this server: a plain address and a real port only.
-    if (ip.empty() || !core::IsJoinableServer(ip, port)) {
-        ShowPopMsg(core::kJoinNeedsAddress);
-        return;
-    }
-    wsPass.SetRemoteHost(core::ToCodePage(Trimmed(ip)));
-    wsPass.SetRemotePort(static_cast<long>(*core::ParsePort(port)));
-    wsPass.SendData("\\");
-    form_.events().preJoinSent.raise();
 }
 
 void DetailQuery::wsHaloData_DataArrival(long)

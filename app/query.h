@@ -1,5 +1,4 @@
-// The detail query of the server in the query boxes ("Query", the re-query, "clear") and
-// Launch's query before the game starts.
+// The detail query of the server in the query boxes ("Query", the re-query, "clear").
 #pragma once
 
 #include "app/frmMain.h"
@@ -13,12 +12,9 @@ public:
     explicit DetailQuery(frmMain& form);
 
     void QueryCurrentServer();
-    void SendPreJoinQuery();
     void wsHaloData_DataArrival(long bytesTotal);
 
     winsock::Socket wsHaloData{winsock::Protocol::Udp};
-    // Launch's socket; its replies are raised as MainEvents::preJoinReply.
-    winsock::Socket wsPass{winsock::Protocol::Udp};
     core::DetailReplyGate detailGate;
 
 private:

@@ -1,5 +1,6 @@
 #include "launch/launchoptions.h"
 
+#include "core/serveraddress.h"
 #include "core/settings.h"
 
 namespace launch {
@@ -79,12 +80,15 @@ bool IsGameFolderKnown(std::wstring_view gameFolder)
 
 void PreJoinGate::Queried(std::wstring_view address, std::uint16_t port)
 {
-    waiting_.emplace(std::wstring(address), port);
+    waiting_.reset();
+    if (const auto number = core::ParseIPv4(address))
+        waiting_.emplace(*number, port);
 }
 
 bool PreJoinGate::Accept(std::wstring_view address, std::uint16_t port)
 {
-    if (!waiting_ || waiting_->first != address || waiting_->second != port)
+    const auto number = core::ParseIPv4(address);
+    if (!waiting_ || !number || waiting_->first != *number || waiting_->second != port)
         return false;
     waiting_.reset();
     return true;

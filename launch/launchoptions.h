@@ -58,8 +58,10 @@ std::wstring GameWorkingFolder(std::wstring_view gameFolder);
 bool IsGameFolderKnown(std::wstring_view gameFolder);
 
 // The pre-join reply is taken from the queried server only, once per press of Launch.
+// Addresses are compared as numbers (dotted text, blanks around allowed).
 class PreJoinGate {
 public:
+    // A server that is no dotted address is never answered for.
     void Queried(std::wstring_view address, std::uint16_t port);
     // The datagram's sender; true (once) when it is the queried server.
     bool Accept(std::wstring_view address, std::uint16_t port);
@@ -68,7 +70,7 @@ public:
     bool Waiting() const { return waiting_.has_value(); }
 
 private:
-    std::optional<std::pair<std::wstring, std::uint16_t>> waiting_;
+    std::optional<std::pair<std::uint32_t, std::uint16_t>> waiting_;
 };
 
 // Everything the reply handler reads.

@@ -172,6 +172,10 @@ TEST(PreJoin, GateTakesOneReplyFromTheQueriedServerPerQuery)
     gate.Queried(L"10.0.0.2", 2302);
     EXPECT_TRUE(gate.AcceptFailure());
     EXPECT_FALSE(gate.Accept(L"10.0.0.2", 2302)) << "the failure answered the query";
+    gate.Queried(L" 10.0.0.2 ", 2302);
+    EXPECT_TRUE(gate.Accept(L"10.0.0.2", 2302)) << "the same address written otherwise";
+    gate.Queried(L"not an address", 2302);
+    EXPECT_FALSE(gate.Waiting());
 }
 
 TEST(Mirc, LinesByteForByte)

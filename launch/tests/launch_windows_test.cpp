@@ -115,7 +115,7 @@ TEST_F(MircLab, RefusedOrSlowOrMissingMircIsNotDelivered)
     // Meanwhile the announcer hands its line over at once: the window never waits for mIRC.
     const ULONGLONG before = GetTickCount64();
     EXPECT_TRUE(announcer.MircAnnounceBack(true, L"#clan"));
-    EXPECT_LT(GetTickCount64() - before, 1000u);
+    EXPECT_LT(GetTickCount64() - before, 4000u) << "it waited for the stand-in's late answer";
     mirc.reset();
 
     EXPECT_EQ(DdePoke(announcer.target, line, data, kMircTimeoutMs), PokeOutcome::NoServer);

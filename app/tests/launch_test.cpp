@@ -1,0 +1,362 @@
+// The join through the main window against the lab: a game server, the fake game in a
+// scratch game folder and the mIRC stand-in, all on this machine.
+#include "app/frmMain.h"
+#include "app/gamelaunch.h"
+#include "app/services.h"
+#include "core/codepage.h"
+#include "lab/options.h"
+#include "launch/launchoptions.h"
+#include "launch/mircline.h"
+#include "testsupport/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace app;
+
+namespace {
+
+constexpr unsigned kWaitMs = 20000;
+
+bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds = kWaitMs)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (!done()) {
+        if (GetTickCount64() >= end)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return true;
+}
+
+void Pump(unsigned milliseconds) { PumpUntil([] { return false; }, milliseconds); }
+
+void WriteFile(const std::wstring& path, const std::string& text)
+{
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(file, nullptr);
+    fwrite(text.data(), 1, text.size(), file);
+    fclose(file);
+}
+
+// The fake game's "[start]" records: key=value lines.
+std::vector<std::map<std::string, std::string>> Records(const std::string& text)
+{
+    std::vector<std::map<std::string, std::string>> records;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 2;
+        if (line == "[start]")
+            records.emplace_back();
+        else if (const auto equals = line.find('='); equals != std::string::npos && !records.empty())
+            records.back()[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return records;
+}
+
+void Tick(HWND box, bool ticked) { SendMessageW(box, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0); }
+
+class JoinLab : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetShowPopMsgHandler([this](const std::wstring& text) { toasts.push_back(text); });
+        SetShowPopupHandler([](const std::wstring&, const std::wstring&) {});
+        ASSERT_TRUE(form.Load());
+        form.Show(SW_SHOWNOACTIVATE);
+        launch().announcer.target.service = L"mirc_join_" + std::to_wstring(GetCurrentProcessId());
+        launch().favourites = [this] { return favourites; };
+        ASSERT_TRUE(CopyFileW((testsupport::ProgramFolder() + L"haloce.exe").c_str(),
+                              gameFolder.file(L"haloce.exe").c_str(), FALSE));
+        GameLivesFor(30);
+        // The game folder as the settings hold it: no trailing backslash.
+        const std::wstring folder = gameFolder.path();
+        frmMain::SetText(form.txtHaloPath, folder.substr(0, folder.size() - 1));
+        Tick(form.chkOptions[1], true);  // -console
+        Tick(form.chkOptions[5], true);  // mIRC announcements
+        frmMain::SetText(form.mircChan, L" #clan ");
+        toasts.clear();
+    }
+    void TearDown() override
+    {
+        // A game still running is stopped (its time would run out anyway).
+        if (launch().game) {
+            TerminateProcess(launch().game->process.get(), 0);
+            WaitForSingleObject(launch().game->process.get(), 5000);
+        }
+        SetShowPopMsgHandler(nullptr);
+        SetShowPopupHandler(nullptr);
+    }
+
+    GameLaunch& launch() { return *form.feature<GameLaunch>(); }
+    std::wstring version() { return launch().announcer.version; }
+
+    void GameLivesFor(int seconds)
+    {
+        WriteFile(gameFolder.file(L"haloce.lab.ini"), "[lab]\r\nseconds=" + std::to_string(seconds) + "\r\n");
+    }
+
+    void StartServers(const std::string& scenario)
+    {
+        WriteFile(scratch.file(L"scenario.txt"), scenario);
+        serverPort = testsupport::FreePort(true);
+        servers = std::make_unique<testsupport::LabProcess>(
+            L"labservers.exe", L"--scenario \"" + scratch.file(L"scenario.txt") + L"\" --first-port " +
+                                   std::to_wstring(serverPort) + L" --log \"" + scratch.file(L"servers.log") +
+                                   L"\" --seconds 120");
+        ASSERT_TRUE(testsupport::WaitForFileText(scratch.file(L"servers.log"), "listening", kWaitMs))
+            << testsupport::ReadFileBytes(scratch.file(L"servers.log"));
+    }
+    void StartMirc()
+    {
+        mirc = std::make_unique<testsupport::LabProcess>(
+            L"labmirc.exe", L"--service " + launch().announcer.target.service + L" --log \"" + mircLog() +
+                                L"\" --seconds 120");
+        ASSERT_TRUE(testsupport::WaitForFileText(mircLog(), "listening", kWaitMs));
+    }
+
+    std::wstring mircLog() const { return scratch.file(L"mirc.log"); }
+    // The announcer's thread asks every window, ours too, for mIRC: wait with the messages
+    // flowing.
+    bool AnnouncementsSent()
+    {
+        return PumpUntil([&] { return launch().announcer.WaitIdle(0); });
+    }
+    bool MircLogged(const std::string& text)
+    {
+        return PumpUntil([&] { return mircText().find(text) != std::string::npos; });
+    }
+    std::string mircText() const { return testsupport::ReadFileBytes(mircLog()); }
+    std::string runText() const { return testsupport::ReadFileBytes(gameFolder.file(L"haloce.run.txt")); }
+    std::wstring host() const { return L"127.0.0.1:" + std::to_wstring(serverPort); }
+    bool toastShown(const std::wstring& text) const
+    {
+        return std::find(toasts.begin(), toasts.end(), text) != toasts.end();
+    }
+
+    // Launch on the lab server; waits for the reply to be handled (a toast or a start).
+    void Launch(size_t startsBefore = 0)
+    {
+        frmMain::SetText(form.txtIP, L"127.0.0.1");
+        frmMain::SetText(form.txtPort, std::to_wstring(serverPort));
+        toasts.clear();
+        form.clickIt(cmd::Launch);
+        ASSERT_TRUE(PumpUntil([&] { return !toasts.empty() || Records(runText()).size() > startsBefore; }));
+    }
+
+    // The stand-in's log line of a poked announcement.
+    static std::string Poked(const std::wstring& line)
+    {
+        return "format CF_TEXT: " + lab::EscapeBytes(core::ToCodePage(line) + std::string(1, '\0'));
+    }
+    std::wstring JoinLine(const std::wstring& name)
+    {
+        return launch::MircJoinLine(L"#clan", name, host(), version(), L"http://torvanex.example/");
+    }
+
+    testsupport::ScratchFolder scratch, gameFolder;
+    std::unique_ptr<testsupport::LabProcess> servers, mirc;
+    int serverPort = 0;
+    std::vector<core::FavoriteEntry> favourites;
+    frmMain form;
+    std::vector<std::wstring> toasts;
+};
+
+} // namespace
+
+TEST_F(JoinLab, LaunchStartsTheGameAnnouncesItAndGreetsThePlayerBack)
+{
+    StartServers("[server]\nname = Alpha\npassword = 1\n");
+    StartMirc();
+    favourites = {{L"Alpha", host(), L"CTF", L"s3cret"}};
+    GameLivesFor(3);
+    ShowWindow(form.hwnd(), SW_MINIMIZE);
+    Launch();
+    ASSERT_TRUE(PumpUntil([&] { return Records(runText()).size() == 1 && runText().find("seconds=") != std::string::npos; }));
+    auto record = Records(runText())[0];
+    EXPECT_EQ(record["commandline"], " -console    -password s3cret   -connect " + lab::Utf8(host()));
+    EXPECT_EQ(record["folder"] + "\\", lab::Utf8(gameFolder.path()));
+    EXPECT_EQ(record["priority"], "high");
+    EXPECT_EQ(toasts, std::vector<std::wstring>{L"Joining: Alpha"});
+    EXPECT_EQ(frmMain::Text(form.lblProcessID), std::to_wstring(launch().game->processId));
+    EXPECT_EQ(frmMain::Text(form.lblThreadID), std::to_wstring(launch().game->threadId));
+    EXPECT_FALSE(frmMain::Text(form.lblProcess).empty());
+    EXPECT_FALSE(frmMain::Text(form.lblThread).empty());
+    EXPECT_TRUE(form.tmrRunning.Enabled());
+    EXPECT_EQ(form.tmrRunning.Interval(), 2000);
+    ASSERT_TRUE(MircLogged(Poked(JoinLine(L"Alpha")))) << mircText();
+
+    // The game ends by itself after 3 s; the next watch tick notices.
+    ASSERT_TRUE(PumpUntil([&] { return toastShown(L"Welcome back."); }));
+    const std::wstring back = launch::MircBackLine(L"#clan", version(), L"http://torvanex.example/");
+    EXPECT_TRUE(MircLogged(Poked(back))) << mircText();
+    for (HWND label : {form.lblProcess, form.lblProcessID, form.lblThread, form.lblThreadID})
+        EXPECT_EQ(frmMain::Text(label), L"");
+    EXPECT_FALSE(form.tmrRunning.Enabled());
+    EXPECT_FALSE(launch().game.has_value());
+    EXPECT_FALSE(IsIconic(form.hwnd())) << "the window is restored";
+    EXPECT_EQ(Records(runText()).size(), 1u);
+}
+
+TEST_F(JoinLab, OnlyTheFirstReplyOfTheQueriedServerStartsTheGame)
+{
+    StartServers("[server]\nname = Alpha\n");
+    StartMirc();
+    Launch();
+    ASSERT_TRUE(PumpUntil([&] { return Records(runText()).size() == 1; }));
+    const DWORD firstGame = launch().game->processId;
+
+    // The server answers a second time, and a stranger on another port sends a reply too.
+    launch().wsPass.SendData("\\");
+    winsock::Socket stranger(winsock::Protocol::Udp);
+    stranger.SetRemoteHost("127.0.0.1");
+    stranger.SetRemotePort(launch().wsPass.LocalPort());
+    stranger.SendData("\\hostname\\Evil\\password\\0");
+    Pump(1500);
+    EXPECT_EQ(Records(runText()).size(), 1u) << runText();
+    EXPECT_EQ(launch().game->processId, firstGame);
+    AnnouncementsSent();
+    const std::string log = mircText();
+    EXPECT_EQ(log.find("poke"), log.rfind("poke")) << "one join line:\n" << log;
+    EXPECT_EQ(log.find("Evil"), std::string::npos) << log;
+}
+
+TEST_F(JoinLab, NoGameFolderOrNoGameStartsAndAnnouncesNothing)
+{
+    StartServers("[server]\nname = Alpha\n");
+    StartMirc();
+    struct Case {
+        const wchar_t* folder; // nullptr: the scratch folder without the game
+        std::wstring toast;
+    };
+    testsupport::ScratchFolder empty;
+    const std::wstring emptyFolder = empty.path().substr(0, empty.path().size() - 1);
+    const Case cases[] = {
+        {L"Not Found", launch::kLocateGameFirst},
+        {L"", launch::kLocateGameFirst},
+        {L"  ", launch::kLocateGameFirst},
+        {emptyFolder.c_str(), launch::UnableToLaunchText(empty.path())},
+    };
+    for (const Case& c : cases) {
+        frmMain::SetText(form.txtHaloPath, c.folder);
+        Launch();
+        Pump(300);
+        EXPECT_EQ(toasts.back(), c.toast) << lab::Utf8(c.folder);
+        EXPECT_FALSE(launch().game.has_value());
+        EXPECT_FALSE(form.tmrRunning.Enabled() && form.tmrRunning.Interval() > 0);
+    }
+    AnnouncementsSent();
+    EXPECT_EQ(mircText().find("poke"), std::string::npos) << mircText();
+    EXPECT_EQ(runText(), "");
+}
+
+TEST_F(JoinLab, AResetConnectionReleasesTheSwitchesAndStartsTheGameAnyway)
+{
+    StartServers("[server]\nname = Gone\nmode = silent\n");
+    StartMirc();
+    form.cmdMenu[cmd::AutoJoinOn].Value(true);
+    form.cmdMenu[cmd::BuddiesToggle].Value(true);
+    frmMain::SetText(form.txtIP, L"127.0.0.1");
+    frmMain::SetText(form.txtPort, std::to_wstring(serverPort));
+    form.clickIt(cmd::Launch);
+    launch().wsPass.InjectReadError(10054);
+    ASSERT_TRUE(PumpUntil([&] { return Records(runText()).size() == 1; }));
+    EXPECT_EQ(toasts, std::vector<std::wstring>{L"Server may not be up anymore. Launching Halo CE."});
+    EXPECT_FALSE(form.cmdMenu[cmd::AutoJoinOn].Value());
+    EXPECT_FALSE(form.cmdMenu[cmd::BuddiesToggle].Value());
+    EXPECT_EQ(Records(runText())[0]["commandline"], " -console      -connect " + lab::Utf8(host()));
+    // A second failure answers nothing: the query was answered.
+    launch().wsPass.InjectReadError(10054);
+    Pump(500);
+    EXPECT_EQ(Records(runText()).size(), 1u);
+    AnnouncementsSent();
+    EXPECT_EQ(mircText().find("poke"), std::string::npos) << "no name, no announcement:\n" << mircText();
+}
+
+TEST_F(JoinLab, AnnouncementsFollowTheSwitchAndTheChannelAndCarryNoCommands)
+{
+    StartServers("[server]\nname = A|/quit\\r\\nB\n");
+    StartMirc();
+    GameLivesFor(2);
+    struct Case {
+        bool switchOn;
+        const wchar_t* channel;
+        bool announced;
+    };
+    const Case cases[] = {
+        {false, L"#clan", false}, {true, L"", false}, {true, L"Not Found", false}, {true, L" #clan ", true},
+    };
+    size_t starts = 0;
+    for (const Case& c : cases) {
+        Tick(form.chkOptions[5], c.switchOn);
+        frmMain::SetText(form.mircChan, c.channel);
+        Launch(starts);
+        ASSERT_TRUE(PumpUntil([&] { return Records(runText()).size() == starts + 1; }));
+        ++starts;
+        AnnouncementsSent();
+        const bool poked = mircText().find("poke") != std::string::npos;
+        EXPECT_EQ(poked, c.announced) << lab::Utf8(c.channel) << "\n" << mircText();
+    }
+    EXPECT_NE(mircText().find(Poked(JoinLine(L"A/quitB"))), std::string::npos) << mircText();
+}
+
+TEST_F(JoinLab, WithoutMircTheJoinGoesOnAndShowsNothing)
+{
+    StartServers("[server]\nname = Alpha\n");
+    Launch();
+    ASSERT_TRUE(PumpUntil([&] { return Records(runText()).size() == 1; }));
+    EXPECT_TRUE(AnnouncementsSent());
+    EXPECT_EQ(toasts, std::vector<std::wstring>{L"Joining: Alpha"});
+}
+
+TEST_F(JoinLab, GameFolderStatusOnTheSettingsView)
+{
+    struct Case {
+        const wchar_t* folder;
+        bool boxShown;
+        const wchar_t* label;
+        bool launchEnabled;
+    };
+    const Case cases[] = {
+        {L"Not Found", true, L"Please locate Halo CE", false},
+        {L"C:\\Games\\Halo", false, L"Set.", true},
+        {L"", true, L"Please locate Halo CE", true},
+    };
+    for (const Case& c : cases) {
+        ShowExePathStatus(form, c.folder);
+        EXPECT_EQ(frmMain::IsShown(form.picExeStatus.hwnd), c.boxShown) << lab::Utf8(c.folder);
+        EXPECT_EQ(frmMain::Text(form.lblText[44]), c.label) << lab::Utf8(c.folder);
+        EXPECT_EQ(form.cmdMenu[cmd::Launch].Enabled(), c.launchEnabled) << lab::Utf8(c.folder);
+    }
+}
+
+TEST_F(JoinLab, StartUpAsksForTheGameAboutASecondInWhenNoFolderIsKnown)
+{
+    ShowWindow(form.hwnd(), SW_HIDE);
+    frmMain::SetText(form.txtHaloPath, L"Not Found");
+    const ULONGLONG before = GetTickCount64();
+    CheckExeLocated(form);
+    const ULONGLONG waited = GetTickCount64() - before;
+    EXPECT_EQ(toasts, std::vector<std::wstring>{L"Please locate the Halo CE executable."});
+    EXPECT_GE(waited, 950u);
+    EXPECT_FALSE(form.cmdMenu[cmd::Launch].Enabled());
+
+    toasts.clear();
+    frmMain::SetText(form.txtHaloPath, L"C:\\Games\\Halo");
+    CheckExeLocated(form);
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(form.cmdMenu[cmd::Launch].Enabled());
+}
