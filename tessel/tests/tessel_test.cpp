@@ -264,6 +264,29 @@ TEST_F(Tessel, RarIsHandedOverWithoutDefDirAndAPlantedProgramNeverRuns)
     EXPECT_FALSE(Exists(scratch.file(L"Program.log")));
 }
 
+struct FoundWindows {
+    DWORD process;
+    HWND main = nullptr;
+    HWND box = nullptr;
+};
+
+// Notes the process's visible main window and message box.
+BOOL CALLBACK NoteTesselWindow(HWND window, LPARAM l)
+{
+    auto* f = reinterpret_cast<FoundWindows*>(l);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != f->process || !IsWindowVisible(window))
+        return TRUE;
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    if (std::wstring(text) == tessel::kCaption)
+        f->main = window;
+    else if (std::wstring(text) == tessel::kProgramTitle)
+        f->box = window;
+    return TRUE;
+}
+
 // The shipped program on its own: copied alone into an empty folder, it starts and shows
 // its window (after the message about the game's keys when this prefix has none).
 TEST_F(Tessel, ProgramRunsAlone)
@@ -276,30 +299,11 @@ TEST_F(Tessel, ProgramRunsAlone)
     ASSERT_TRUE(CreateProcessW(alone.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                scratch.path().c_str(), &startup, &process));
     CloseHandle(process.hThread);
-    struct Found {
-        DWORD process;
-        HWND main = nullptr;
-        HWND box = nullptr;
-    } found{process.dwProcessId};
+    FoundWindows found{process.dwProcessId};
     const DWORD until = GetTickCount() + 20000;
     while (!found.main && static_cast<LONG>(until - GetTickCount()) > 0) {
         found.box = nullptr;
-        EnumWindows(
-            [](HWND window, LPARAM l) -> BOOL {
-                auto* f = reinterpret_cast<Found*>(l);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner != f->process || !IsWindowVisible(window))
-                    return TRUE;
-                wchar_t text[256] = {};
-                GetWindowTextW(window, text, 256);
-                if (std::wstring(text) == tessel::kCaption)
-                    f->main = window;
-                else if (std::wstring(text) == tessel::kProgramTitle)
-                    f->box = window;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
+        EnumWindows(NoteTesselWindow, reinterpret_cast<LPARAM>(&found));
         if (found.box && !found.main)
             PostMessageW(found.box, WM_COMMAND, IDOK, 0);
         Sleep(100);
