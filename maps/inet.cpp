@@ -261,7 +261,11 @@ Chunk InternetTransfer::GetChunk(size_t maxBytes)
             chunk.kind = Chunk::Kind::Failed;
             return chunk;
         }
-        if (!waits.wait(kPollMs, shared->ready) || !*alive || request_ != shared) {
+        if (!waits.wait(kPollMs, shared->ready)) {
+            chunk.kind = Chunk::Kind::Closing;
+            return chunk;
+        }
+        if (!*alive || request_ != shared) {
             chunk.kind = Chunk::Kind::Interrupted;
             return chunk;
         }

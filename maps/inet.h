@@ -22,7 +22,8 @@ struct Chunk {
         Data,        // `bytes` holds the next part of the body
         End,         // the body is complete
         Failed,      // the request failed, the connection dropped or went quiet too long
-        Interrupted, // cancelled or the program is closing; not the end of the body
+        Interrupted, // the request was cancelled or replaced; not the end of the body
+        Closing,     // the program is closing
     };
     Kind kind = Kind::End;
     std::string bytes;

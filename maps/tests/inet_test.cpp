@@ -218,7 +218,7 @@ TEST_F(TransferTest, CancelOrClosingInterruptsAWaitingRead)
     closing.closeAfterWaits(3);
     maps::ScopedWaits use(closing);
     body.clear();
-    EXPECT_EQ(ReadAll(*transfer, body), Chunk::Kind::Interrupted);
+    EXPECT_EQ(ReadAll(*transfer, body), Chunk::Kind::Closing);
 }
 
 } // namespace
