@@ -66,7 +66,8 @@ LRESULT CALLBACK FixedSizeProc(HWND window, UINT message, WPARAM w, LPARAM l)
 
 } // namespace
 
-// The save file, closed when the owner goes.
+// The save file, closed when the owner goes. Small chunks are gathered and written in
+// larger pieces; what is gathered is written before the file closes, on every path.
 class DownLoadControl::File {
 public:
     File(const std::wstring& path, bool append)
@@ -78,21 +79,33 @@ public:
     }
     ~File()
     {
-        if (open())
+        if (open()) {
+            flush();
             CloseHandle(handle_);
+        }
     }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
     bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
     bool write(const std::string& bytes)
     {
-        DWORD written = 0;
-        return WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-               written == bytes.size();
+        pending_ += bytes;
+        return pending_.size() < kGather || flush();
     }
 
 private:
+    static constexpr size_t kGather = 64 * 1024;
+    bool flush()
+    {
+        DWORD written = 0;
+        const bool ok = pending_.empty() ||
+                        (WriteFile(handle_, pending_.data(), static_cast<DWORD>(pending_.size()), &written, nullptr) &&
+                         written == pending_.size());
+        pending_.clear();
+        return ok;
+    }
     HANDLE handle_ = INVALID_HANDLE_VALUE;
+    std::string pending_;
 };
 
 std::wstring KeepTypePath(const std::wstring& saveLocation, const std::wstring& url)
