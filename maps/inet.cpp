@@ -55,6 +55,7 @@ struct InternetTransfer::Shared {
     std::string buffer;
     size_t taken = 0;          // bytes of `buffer` already handed out
     int64_t arrived = 0;       // body bytes received in all
+    bool readerWaiting = false; // the window thread waits for `ready`
 
     ~Shared() { CloseHandle(ready); }
 
@@ -121,9 +122,12 @@ void RunRequest(std::shared_ptr<InternetTransfer::Shared> shared, std::wstring u
         for (;;) {
             {
                 std::unique_lock<std::mutex> lock(shared->mutex);
-                shared->roomToRead.wait(lock, [&] {
-                    return shared->cancelled || shared->buffer.size() - shared->taken < kBufferedLimit;
-                });
+                // Once full, wait until the reader has taken half: waking on every chunk
+                // taken would cost a round of thread switches per chunk.
+                if (shared->buffer.size() - shared->taken >= kBufferedLimit)
+                    shared->roomToRead.wait(lock, [&] {
+                        return shared->cancelled || shared->buffer.size() - shared->taken <= kBufferedLimit / 2;
+                    });
                 if (shared->cancelled)
                     break;
             }
@@ -147,13 +151,16 @@ void RunRequest(std::shared_ptr<InternetTransfer::Shared> shared, std::wstring u
             }
             received += got;
             std::lock_guard<std::mutex> lock(shared->mutex);
-            if (shared->taken > 0 && shared->taken == shared->buffer.size()) {
-                shared->buffer.clear();
+            if (shared->taken >= kBufferedLimit / 2) { // drop what was handed out
+                shared->buffer.erase(0, shared->taken);
                 shared->taken = 0;
             }
             shared->buffer.append(piece.data(), got);
             shared->arrived += got;
-            SetEvent(shared->ready);
+            if (shared->readerWaiting) { // setting the event costs a trip to the kernel
+                shared->readerWaiting = false;
+                SetEvent(shared->ready);
+            }
         }
         InternetCloseHandle(request);
         InternetCloseHandle(session);
@@ -245,7 +252,8 @@ Chunk InternetTransfer::GetChunk(size_t maxBytes)
                 chunk.kind = Chunk::Kind::Data;
                 chunk.bytes.assign(shared->buffer, shared->taken, count);
                 shared->taken += count;
-                if (shared->buffer.size() - shared->taken < kBufferedLimit)
+                const size_t left = shared->buffer.size() - shared->taken;
+                if (left <= kBufferedLimit / 2 && left + count > kBufferedLimit / 2)
                     shared->roomToRead.notify_one();
                 return chunk;
             }
@@ -254,6 +262,7 @@ Chunk InternetTransfer::GetChunk(size_t maxBytes)
                 return chunk;
             }
             ResetEvent(shared->ready);
+            shared->readerWaiting = true;
         }
         if (waits.seconds() - lastArrival_ > limits_.receiveMs / 1000.0) {
             // Quiet too long: the request goes, and the read fails.

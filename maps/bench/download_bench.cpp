@@ -1,7 +1,7 @@
 // Prints how the download control's transfer of a 64 MiB archive from the lab mirror
 // compares with a plain WinINet read loop of the same file, and the longest gap between two
 // window messages dispatched during it (not a test).
-//   download_bench.exe [megabytes]
+//   download_bench.exe [megabytes] [chunk bytes]
 #include "maps/download.h"
 #include "maps/waits.h"
 
@@ -105,6 +105,7 @@ double PlainRead(const std::wstring& url, long long& bytes)
 int wmain(int argc, wchar_t** argv)
 {
     const int megabytes = argc > 1 ? _wtoi(argv[1]) : 64;
+    const int chunk = argc > 2 ? _wtoi(argv[2]) : 1024;
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring work = std::wstring(temp) + L"download_bench_" + std::to_wstring(GetCurrentProcessId()) + L"\\";
@@ -133,6 +134,7 @@ int wmain(int argc, wchar_t** argv)
     bool complete = false;
     dl.events().DLComplete = [&] { complete = true; };
     dl.url(url);
+    dl.CHUNK(chunk);
     dl.SaveLocation(work + L"big.zip");
     const double start = Now();
     meter.start();
