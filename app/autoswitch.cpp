@@ -43,7 +43,7 @@ AutoSwitches::AutoSwitches(frmMain& form) : form_(form)
                                          [this, &command] {
                                              Panel& panel =
                                                  command.panel == core::SwitchPanel::Join ? form_.picJoin : form_.picRefresh;
-                                             panel.setPicture(form_.ImageList1, ListImageIndex(command.picture));
+                                             panel.setPicture(form_.ImageList1.get(), ListImageIndex(command.picture));
                                          }});
     }
 }

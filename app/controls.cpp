@@ -117,9 +117,6 @@ LRESULT CALLBACK Panel::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
     case WM_HSCROLL:
         // The form handles its controls' events wherever they sit.
         return SendMessageW(GetAncestor(window, GA_ROOT), message, w, l);
-    case WM_LBUTTONUP:
-        SendMessageW(GetAncestor(window, GA_ROOT), WM_APP + 1, reinterpret_cast<WPARAM>(window), 0);
-        return 0;
     case WM_NCDESTROY:
         if (self && self->brush_) {
             DeleteObject(self->brush_);

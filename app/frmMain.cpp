@@ -10,6 +10,7 @@
 #include "app/views.h"
 #include "core/apperror.h"
 #include "core/detailreply.h"
+#include "core/programname.h"
 #include "core/statusreply.h"
 #include "platform/controls/gdi.h"
 
@@ -23,7 +24,6 @@ namespace app {
 namespace {
 
 constexpr wchar_t kMainClass[] = L"TorvaneXMain";
-constexpr wchar_t kProgramName[] = L"Torvane X";
 
 // The form's own palette until the colour theme is applied.
 constexpr COLORREF kFormBack = RGB(10, 14, 34);
@@ -92,9 +92,7 @@ frmMain::frmMain() : backColor_(kFormBack) {}
 void frmMain::BackColor(uint32_t colour)
 {
     backColor_ = colour;
-    if (backBrush_)
-        DeleteObject(backBrush_);
-    backBrush_ = CreateSolidBrush(controls::ResolveColour(colour));
+    backBrush_.reset(CreateSolidBrush(controls::ResolveColour(colour)));
     if (hwnd_)
         InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -107,15 +105,6 @@ frmMain::~frmMain()
     }
     core::UnregisterForm(this);
     features_.clear();
-    if (backBrush_)
-        DeleteObject(backBrush_);
-    for (HFONT f : {font_, boldFont_, headingFont_, gridFont_})
-        if (f)
-            DeleteObject(f);
-    if (ImageList1)
-        ImageList_Destroy(ImageList1);
-    if (ilsIcons)
-        ImageList_Destroy(ilsIcons);
 }
 
 frmMain& frmMain::Instance()
@@ -164,9 +153,9 @@ bool frmMain::Load()
     if (dpi_ <= 0)
         dpi_ = 96;
 
-    RECT frame{0, 0, TwipsToPixels(15600, dpi_), TwipsToPixels(10200, dpi_)};
+    RECT frame{0, 0, controls::PixelsFromTwips(15600, dpi_), controls::PixelsFromTwips(10200, dpi_)};
     AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, kMainClass, kProgramName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+    hwnd_ = CreateWindowExW(0, kMainClass, core::kProgramName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                             CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             GetModuleHandleW(nullptr), this);
     if (!hwnd_)
@@ -185,15 +174,15 @@ void frmMain::Show(int showCommand)
 void frmMain::place(HWND control, int left, int top, int width, int height) const
 {
     if (control)
-        MoveWindow(control, TwipsToPixels(left, dpi_), TwipsToPixels(top, dpi_), TwipsToPixels(width, dpi_),
-                   TwipsToPixels(height, dpi_), TRUE);
+        MoveWindow(control, controls::PixelsFromTwips(left, dpi_), controls::PixelsFromTwips(top, dpi_), controls::PixelsFromTwips(width, dpi_),
+                   controls::PixelsFromTwips(height, dpi_), TRUE);
 }
 
 HWND frmMain::label(HWND parent, const wchar_t* text, int l, int t, int w, int h, DWORD extra)
 {
     HWND control = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_NOPREFIX | extra, 0, 0, 1, 1,
                                    parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     place(control, l, t, w, h);
     return control;
 }
@@ -204,7 +193,7 @@ HWND frmMain::edit(HWND parent, int id, int l, int t, int w, int h, DWORD extra)
                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | extra, 0, 0, 1, 1, parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
                                    nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     place(control, l, t, w, h);
     return control;
 }
@@ -214,7 +203,7 @@ HWND frmMain::check(HWND parent, int id, const wchar_t* text, int l, int t, int 
     HWND control = CreateWindowExW(0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 1,
                                    1, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     place(control, l, t, w, h);
     return control;
 }
@@ -224,7 +213,7 @@ HWND frmMain::combo(HWND parent, int id, int l, int t, int w, DWORD kind)
     HWND control = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | kind, 0, 0,
                                    1, 1, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     place(control, l, t, w, 2400);
     return control;
 }
@@ -236,7 +225,7 @@ HWND frmMain::listView(HWND parent, int id, std::initializer_list<std::pair<cons
                                        LVS_SINGLESEL,
                                    0, 0, 1, 1, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     ListView_SetExtendedListViewStyle(control, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
     ListView_SetBkColor(control, RGB(20, 26, 60));
     ListView_SetTextBkColor(control, RGB(20, 26, 60));
@@ -309,7 +298,7 @@ void frmMain::createCommandButtons()
     auto picture = [this](CommandIndex index, int icon, long align) {
         imagebutton::rbButtons_H& button = cmdMenu[static_cast<size_t>(index)];
         button.PictureAlign(align);
-        button.HostPicture([images = ilsIcons, icon](HDC dc, const RECT& slot) {
+        button.HostPicture([images = ilsIcons.get(), icon](HDC dc, const RECT& slot) {
             ImageList_Draw(images, icon, dc, slot.left, slot.top, ILD_TRANSPARENT);
         });
     };
@@ -376,14 +365,14 @@ void frmMain::createCommandButtons()
 void frmMain::createControls()
 {
     const int pointSize = -MulDiv(8, dpi_, 72);
-    font_ = CreateFontW(pointSize, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma");
-    boldFont_ = CreateFontW(pointSize, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma");
-    headingFont_ = CreateFontW(-MulDiv(12, dpi_, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                               CLEARTYPE_QUALITY, 0, L"Tahoma");
-    gridFont_ = CreateFontW(-MulDiv(825, dpi_, 7200), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                            CLEARTYPE_QUALITY, 0, L"Verdana");
-    ilsIcons = CreateGridIcons();
-    ImageList1 = CreateListImages();
+    font_.reset(CreateFontW(pointSize, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma"));
+    boldFont_.reset(CreateFontW(pointSize, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma"));
+    headingFont_.reset(CreateFontW(-MulDiv(12, dpi_, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                                   CLEARTYPE_QUALITY, 0, L"Tahoma"));
+    gridFont_.reset(CreateFontW(-MulDiv(825, dpi_, 7200), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                                CLEARTYPE_QUALITY, 0, L"Verdana"));
+    ilsIcons.reset(CreateGridIcons());
+    ImageList1.reset(CreateListImages());
 
     // View panels and lists; their stacking is set in stackViews().
     PicServers.create(hwnd_, L"PicServers", kPanelBack);
@@ -402,7 +391,7 @@ void frmMain::createControls()
     ListView4 = listView(hwnd_, idListView4, {{L"Current Game", 240}, {L"Server Value", 220}});
     ListView5 = listView(hwnd_, idListView5, {{L"Vehicles", 240}, {L"Server Value", 220}});
     for (HWND list : {ListView2, ListView5})
-        ListView_SetImageList(list, ImageList1, LVSIL_SMALL);
+        ListView_SetImageList(list, ImageList1.get(), LVSIL_SMALL);
 
     // Tab strip and address bar.
     ln1 = label(hwnd_, L"", 0, kTabStripHeight - 15, 15600, 15);
@@ -413,8 +402,8 @@ void frmMain::createControls()
     txtPort = edit(hwnd_, idTxtPort, 2730, 555, 840, 330);
     lblText2[8] = label(hwnd_, L"Ping:", 7800, 600, 480, 270);
     txtPing = edit(hwnd_, idOther, 8280, 555, 900, 330, ES_READONLY);
-    lblData = label(hwnd_, kProgramName, 9360, 600, 6000, 270, SS_ENDELLIPSIS);
-    SendMessageW(lblData, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    lblData = label(hwnd_, core::kProgramName, 9360, 600, 6000, 270, SS_ENDELLIPSIS);
+    SendMessageW(lblData, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
     SetControlColors(lblData, kAccent, kFormBack);
     // Status strip.
     lblCount = label(hwnd_, core::kServerCountPrefix, 120, 0, 3600, 270);
@@ -431,14 +420,14 @@ void frmMain::createControls()
     for (HWND hidden : {txtPlayers, txtCTF, txtSlayer, txtOther})
         ShowWindow(hidden, SW_HIDE);
     grdServers.create(PicServers.hwnd, idGrid, RECT{0, 36, 600, 400});
-    grdServers.setFont(gridFont_);
+    grdServers.setFont(gridFont_.get());
     grdServers.setFitColumns(true);
     grdServers.SelectionChange = [this](int row, int col) { grdServers_SelectionChange(row, col); };
     grdServers.GotFocus = [this] { grdServers_UpdateCount(); };
 
     // View heading.
     lblText2[0] = label(PicBG.hwnd, L"", 240, 90, 4200, 360);
-    SendMessageW(lblText2[0], WM_SETFONT, reinterpret_cast<WPARAM>(headingFont_), FALSE);
+    SendMessageW(lblText2[0], WM_SETFONT, reinterpret_cast<WPARAM>(headingFont_.get()), FALSE);
     SetControlColors(lblText2[0], kAccent, kPanelBack);
 
     // Summary of the selected server.
@@ -452,7 +441,7 @@ void frmMain::createControls()
     lblText[4] = label(picScore.hwnd, core::kEmptyInfo, 180, 2100, 3540, 360, SS_CENTER | SS_CENTERIMAGE);
     SetControlColors(lblText[4], kText, RGB(64, 64, 64));
     ListView3 = listView(picScore.hwnd, idListView3, {{L"Teams", 150}, {L"Score", 80}});
-    ListView_SetImageList(ListView3, ImageList1, LVSIL_SMALL);
+    ListView_SetImageList(ListView3, ImageList1.get(), LVSIL_SMALL);
     place(ListView3, 180, 2580, 3540, 1560);
     ShowWindow(ListView3, SW_SHOW);
     lblLeader = label(picScore.hwnd, L"", 180, 5250, 3540, 270);
@@ -468,21 +457,21 @@ void frmMain::createControls()
                                 L"Send Server Information to mIRC channel",
                                 L"Set AIM nick as away"};
     lblText[20] = label(picSettings.hwnd, L"Game launch options", 240, 180, 4200, 300);
-    SendMessageW(lblText[20], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    SendMessageW(lblText[20], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
     for (int i = 0; i < 4; ++i)
         chkOptions[static_cast<size_t>(i)] =
             check(picSettings.hwnd, idChkOptions + i, options[i], 360, 540 + i * 330, 2400, 300);
     lblText[21] = label(picSettings.hwnd, L"Video:", 360, 1920, 900, 270);
     cmbVid = combo(picSettings.hwnd, idOther, 1260, 1875, 1500);
     lblText[22] = label(picSettings.hwnd, L"Server list and chat", 240, 2460, 4200, 300);
-    SendMessageW(lblText[22], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    SendMessageW(lblText[22], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
     for (int i = 4; i < 7; ++i)
         chkOptions[static_cast<size_t>(i)] =
             check(picSettings.hwnd, idChkOptions + i, options[i], 360, 2820 + (i - 4) * 330, 4200, 300);
     lblText[23] = label(picSettings.hwnd, L"Channel:", 600, 3855, 900, 270);
     mircChan = edit(picSettings.hwnd, idOther, 1500, 3810, 2400, 330);
     lblText[24] = label(picSettings.hwnd, L"After a query show", 5040, 180, 4200, 300);
-    SendMessageW(lblText[24], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    SendMessageW(lblText[24], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
     cmbShowTab = combo(picSettings.hwnd, idOther, 5160, 540, 2400, CBS_DROPDOWNLIST);
     for (const wchar_t* tab : {L"Current Game", L"Players", L"Vehicles", L"Misc."})
         SendMessageW(cmbShowTab, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(tab));
@@ -491,7 +480,7 @@ void frmMain::createControls()
     chkSplash = check(picSettings.hwnd, idOther, L"Disable Splash Screen", 5160, 990, 3000, 300);
     chkOldSplash = check(picSettings.hwnd, idOther, L"Use old Splash Screen", 5160, 1320, 3000, 300);
     lblText[25] = label(picSettings.hwnd, L"Game folder", 5040, 1920, 4200, 300);
-    SendMessageW(lblText[25], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    SendMessageW(lblText[25], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
     picExeStatus.create(picSettings.hwnd, L"picExeStatus", RGB(224, 224, 224), false);
     // The status box sits before its label, below the folder box.
     place(picExeStatus.hwnd, 5160, 2715, 240, 240);
@@ -507,8 +496,8 @@ void frmMain::createControls()
         for (size_t i : {size_t{26}, size_t{27}})
             if (GetParent(lblText[i]) == p->hwnd)
                 SetControlColors(lblText[i], kText, kSideBack);
-    picJoin.setPicture(ImageList1, ListImageIndex(L"off"));
-    picRefresh.setPicture(ImageList1, ListImageIndex(L"off"));
+    picJoin.setPicture(ImageList1.get(), ListImageIndex(L"off"));
+    picRefresh.setPicture(ImageList1.get(), ListImageIndex(L"off"));
     txtParameters = edit(picSettings.hwnd, idOther, 0, 0, 600, 300);
     ShowWindow(txtParameters, SW_HIDE);
     mirc = edit(picSettings.hwnd, idOther, 0, 0, 600, 300);
@@ -534,12 +523,12 @@ void frmMain::createControls()
 
     // Tools: plug-ins, tray options.
     lblText2[9] = label(picTools.hwnd, L"Tools", 240, 90, 4200, 360);
-    SendMessageW(lblText2[9], WM_SETFONT, reinterpret_cast<WPARAM>(headingFont_), FALSE);
+    SendMessageW(lblText2[9], WM_SETFONT, reinterpret_cast<WPARAM>(headingFont_.get()), FALSE);
     SetControlColors(lblText2[9], kAccent, kPanelBack);
     lblText[28] = label(picTools.hwnd, L"Plug-ins", 240, 600, 3600, 270);
     lstApps = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 0,
                               0, 1, 1, picTools.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(lstApps, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(lstApps, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     place(lstApps, 240, 900, 3600, 3180);
     txtExe = edit(picTools.hwnd, idOther, 0, 0, 600, 300);
     txtParamProc = edit(picTools.hwnd, idOther, 0, 0, 600, 300);
@@ -559,7 +548,7 @@ void frmMain::createControls()
     place(hsIcons, 4920, 3000, 3120, 240);
     lstTray = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 1, 1,
                               picTools.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(lstTray, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(lstTray, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     place(lstTray, 4440, 3420, 3600, 660);
     lblProcess = label(picTools.hwnd, L"", 0, 0, 600, 240);
     lblProcessID = label(picTools.hwnd, L"", 0, 0, 600, 240);
@@ -570,7 +559,7 @@ void frmMain::createControls()
 
     // Help text beside the settings, favourites and tools.
     lblText[31] = label(picRef.hwnd, L"Help", 240, 150, 3000, 300);
-    SendMessageW(lblText[31], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    SendMessageW(lblText[31], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
     SetControlColors(lblText[31], kAccent, kSideBack);
     txtHelp = CreateWindowExW(0, L"EDIT",
                               L"-screenshot\r\nEnable taking screenshots with the PRINT SCREEN button.\r\n\r\n"
@@ -581,7 +570,7 @@ void frmMain::createControls()
                               L"Video\r\n-use11, -use14, -use20 or -useff choose the pixel shader version.",
                               WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL, 0, 0, 1, 1,
                               picRef.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(txtHelp, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(txtHelp, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     SetControlColors(txtHelp, kText, kSideBack);
     place(txtHelp, 240, 540, 3420, 5400);
 
@@ -607,7 +596,7 @@ void frmMain::createControls()
         SetControlColors(lblText[static_cast<size_t>(32 + i)], kDimText, kSideBack);
     }
     lblText[37] = label(picFaves2.hwnd, L"Favourite", 180, 60, 3000, 270);
-    SendMessageW(lblText[37], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    SendMessageW(lblText[37], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
     SetControlColors(lblText[37], kAccent, kSideBack);
     txtServerName = edit(picFaves2.hwnd, idOther, 1320, 285, 2400, 330);
     txtIP2 = edit(picFaves2.hwnd, idOther, 1320, 795, 2400, 330);
@@ -640,10 +629,10 @@ void frmMain::createControls()
 
     // Timers and the tray menu.
     tmrRunning.attach([this] { tmrRunning_Timer(); }, 0, true);
-    mnuPopup = CreatePopupMenu();
-    AppendMenuW(mnuPopup, MF_STRING, kMnuRestore, L"Restore");
-    AppendMenuW(mnuPopup, MF_STRING, kMnuAbout, L"About Torvane X");
-    AppendMenuW(mnuPopup, MF_STRING, kMnuExit, L"Exit");
+    mnuPopup.reset(CreatePopupMenu());
+    AppendMenuW(mnuPopup.get(), MF_STRING, kMnuRestore, L"Restore");
+    AppendMenuW(mnuPopup.get(), MF_STRING, kMnuAbout, (std::wstring(L"About ") + core::kProgramName).c_str());
+    AppendMenuW(mnuPopup.get(), MF_STRING, kMnuExit, L"Exit");
 
     stackViews();
 }
@@ -667,8 +656,9 @@ std::wstring frmMain::versionText(const wchar_t* prefix) const
 void frmMain::Form_Load()
 {
     createControls();
-    SetText(lblVer, L"Torvane X " + ShortVersion());
-    SetText(txtAbout, L"Torvane X " + ShortVersion() +
+    const std::wstring nameAndVersion = std::wstring(core::kProgramName) + L" " + ShortVersion();
+    SetText(lblVer, nameAndVersion);
+    SetText(txtAbout, nameAndVersion +
                           L"\r\n\r\nA server browser for Halo: Custom Edition.\r\n"
                           L"Find servers, see who is playing, and join with one click.");
     ArrangeMainForm();
@@ -691,7 +681,7 @@ void frmMain::ArrangeMainForm()
     RECT client;
     GetClientRect(hwnd_, &client);
     const MainLayout l =
-        ArrangeMainLayout(PixelsToTwips(client.right - client.left, dpi_), PixelsToTwips(client.bottom - client.top, dpi_));
+        ArrangeMainLayout(controls::WholeTwipsFromPixels(client.right - client.left, dpi_), controls::WholeTwipsFromPixels(client.bottom - client.top, dpi_));
     place(ListView1, l.ListView1);
     place(ListView2, l.ListView2);
     place(ListView4, l.ListView4);
@@ -711,9 +701,9 @@ void frmMain::ArrangeMainForm()
                               TwipsToPixels(l.grdServers.right(), dpi_), TwipsToPixels(l.grdServers.bottom(), dpi_)});
 
     // Inside the panels: frames and the controls that follow the panel sizes.
-    const int px = TwipsToPixels(60, dpi_);
-    shpInfo[0].pixels = {px, TwipsToPixels(180, dpi_), TwipsToPixels(l.picScore.width - 60, dpi_),
-                         TwipsToPixels(1980, dpi_)};
+    const int px = controls::PixelsFromTwips(60, dpi_);
+    shpInfo[0].pixels = {px, controls::PixelsFromTwips(180, dpi_), controls::PixelsFromTwips(l.picScore.width - 60, dpi_),
+                         controls::PixelsFromTwips(1980, dpi_)};
     const int viewWidth = l.PicBG.width;
     place(myFaves1.hwnd, 240, 600, std::max(viewWidth - 480, 0), std::max(l.picFaves.height - 780, 0));
     const int width = l.statusStrip.width;
@@ -893,7 +883,7 @@ void frmMain::showTab(const std::wstring& someTab) { cmdMenu_Click(ShowTabComman
 void frmMain::SetupServerGrid()
 {
     grdServers.setRedraw(false);
-    grdServers.setImageList(ilsIcons);
+    grdServers.setImageList(ilsIcons.get());
     grdServers.setAppendMode(false);
     struct ColumnDef {
         const wchar_t* key;
@@ -939,7 +929,7 @@ void frmMain::ResetListViews()
 {
     for (HWND list : {ListView1, ListView2, ListView3, ListView4, ListView5})
         ListView_DeleteAllItems(list);
-    SetText(lblData, kProgramName);
+    SetText(lblData, core::kProgramName);
     SetText(hwnd_, versionText(L"Pellow's Torvane - "));
 }
 
@@ -949,7 +939,7 @@ void frmMain::ResetServerInfo()
     SetText(txtPing, L"");
     for (HWND list : {ListView1, ListView2, ListView3, ListView4, ListView5})
         ListView_DeleteAllItems(list);
-    SetText(lblData, kProgramName);
+    SetText(lblData, core::kProgramName);
     for (size_t i : {4, 6, 7, 8, 9, 10})
         SetText(lblText[i], core::kEmptyInfo);
     SetText(lblLeader, L"");
@@ -1041,7 +1031,7 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
         return 0;
     }
     case WM_GETMINMAXINFO: {
-        RECT frame{0, 0, TwipsToPixels(kMinClientWidth, dpi_), TwipsToPixels(kMinClientHeight, dpi_)};
+        RECT frame{0, 0, controls::PixelsFromTwips(kMinClientWidth, dpi_), controls::PixelsFromTwips(kMinClientHeight, dpi_)};
         AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
         auto* info = reinterpret_cast<MINMAXINFO*>(l);
         info->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
@@ -1056,7 +1046,7 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
         GetClientRect(window, &r);
         if (!backBrush_)
             BackColor(backColor_);
-        FillRect(reinterpret_cast<HDC>(w), &r, backBrush_);
+        FillRect(reinterpret_cast<HDC>(w), &r, backBrush_.get());
         return 1;
     }
     case WM_CTLCOLORSTATIC:
@@ -1065,7 +1055,7 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
         if (!backBrush_)
             BackColor(backColor_);
         if (HBRUSH own = ControlColorBrush(reinterpret_cast<HWND>(l), reinterpret_cast<HDC>(w),
-                                           controls::ResolveColour(backColor_), backBrush_))
+                                           controls::ResolveColour(backColor_), backBrush_.get()))
             return reinterpret_cast<LRESULT>(own);
         break;
     case WM_COMMAND: {
@@ -1098,10 +1088,7 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
         core::UnregisterForm(this);
         for (FormTimer* timer : {&tmrPing, &tmrRefresh, &tmrRunning})
             timer->detach();
-        if (mnuPopup) {
-            DestroyMenu(mnuPopup);
-            mnuPopup = nullptr;
-        }
+        mnuPopup.reset();
         if (quitOnClose_)
             PostQuitMessage(0);
         return 0;

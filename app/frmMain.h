@@ -7,9 +7,11 @@
 #include "app/commands.h"
 #include "app/controls.h"
 #include "app/layout.h"
+#include "platform/controls/units.h"
 #include "app/mainwindow.h"
 #include "core/forms.h"
 #include "platform/grid/vbalgrid.h"
+#include "platform/window/handles.h"
 #include "ui/pellowlabel.h"
 
 #include <windows.h>
@@ -135,9 +137,9 @@ public:
     HWND lblProcess = nullptr, lblProcessID = nullptr, lblThread = nullptr, lblThreadID = nullptr;
     HWND ln1 = nullptr, txtHelp = nullptr, txtAbout = nullptr;
     std::array<Shape, 23> shpInfo{};
-    HIMAGELIST ImageList1 = nullptr, ilsIcons = nullptr;
+    winhandle::ImageList ImageList1, ilsIcons;
     FormTimer tmrPing, tmrRefresh, tmrRunning;
-    HMENU mnuPopup = nullptr;
+    winhandle::Menu mnuPopup;
 
     static constexpr UINT kRunNextPassMessage = WM_APP + 0x31;
     static constexpr UINT kMnuRestore = 40001, kMnuAbout = 40002, kMnuExit = 40003;
@@ -167,8 +169,8 @@ private:
 
     HWND hwnd_ = nullptr;
     uint32_t backColor_;
-    HBRUSH backBrush_ = nullptr;
-    HFONT font_ = nullptr, boldFont_ = nullptr, headingFont_ = nullptr, gridFont_ = nullptr;
+    winhandle::Owned<HBRUSH, winhandle::DeleteGdiObject> backBrush_;
+    winhandle::Font font_, boldFont_, headingFont_, gridFont_;
     int dpi_ = 96;
     bool quitOnClose_ = false;
     bool unloading_ = false;

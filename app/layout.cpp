@@ -43,19 +43,4 @@ MainLayout ArrangeMainLayout(int clientWidth, int clientHeight)
     return l;
 }
 
-int TwipsToPixels(int twips, int dpi)
-{
-    if (dpi <= 0)
-        dpi = 96;
-    const long long scaled = static_cast<long long>(twips) * dpi;
-    return static_cast<int>((scaled >= 0 ? scaled + 720 : scaled - 720) / 1440);
-}
-
-int PixelsToTwips(int pixels, int dpi)
-{
-    if (dpi <= 0)
-        dpi = 96;
-    return static_cast<int>(static_cast<long long>(pixels) * 1440 / dpi);
-}
-
 } // namespace app

@@ -53,8 +53,4 @@ struct MainLayout {
 // window smaller than the fixed bands still gets a valid (empty) layout.
 MainLayout ArrangeMainLayout(int clientWidth, int clientHeight);
 
-// Twips <-> pixels for a screen of `dpi` dots per inch (15 twips per pixel at 96).
-int TwipsToPixels(int twips, int dpi);
-int PixelsToTwips(int pixels, int dpi);
-
 } // namespace app

@@ -50,7 +50,7 @@ DetailQuery::DetailQuery(frmMain& form) : form_(form)
     wsHaloData.onDataArrival = [this](long bytesTotal) { wsHaloData_DataArrival(bytesTotal); };
 
     for (HWND list : {form.ListView2, form.ListView3, form.ListView5})
-        ListView_SetImageList(list, form.ImageList1, LVSIL_SMALL);
+        ListView_SetImageList(list, form.ImageList1.get(), LVSIL_SMALL);
 
     // The tab a query shows, as stored.
     if (frmMain::Text(form.cmbShowTab).empty()) {

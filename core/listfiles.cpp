@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include <map>
-#include <mutex>
 #include <optional>
 
 #include "core/apperror.h"
 #include "core/codepage.h"
+#include "platform/window/handles.h"
 #include "platform/window/messagewindow.h"
 
 namespace core {
@@ -46,12 +46,12 @@ void WriteAndReplace(const std::wstring& path, const std::string& bytes)
     }
 }
 
-// One save at a time per file; a save asked for meanwhile runs right after.
+// One save at a time per file; a save asked for meanwhile (from a handler that runs during
+// the save) runs right after. The program saves on its window thread only.
 struct SaveSlot {
     bool busy = false;
     std::optional<std::string> waiting;
 };
-std::mutex g_slotsLock;
 std::map<std::wstring, SaveSlot> g_slots;
 
 std::wstring SlotKey(const std::wstring& path)
@@ -67,7 +67,6 @@ void ReplaceFileBytes(const std::wstring& path, std::string bytes)
 {
     const std::wstring key = SlotKey(path);
     {
-        std::lock_guard<std::mutex> hold(g_slotsLock);
         SaveSlot& slot = g_slots[key];
         if (slot.busy) {
             slot.waiting = std::move(bytes);
@@ -85,7 +84,6 @@ void ReplaceFileBytes(const std::wstring& path, std::string bytes)
         } catch (...) {
             failure = FileAccessError();
         }
-        std::lock_guard<std::mutex> hold(g_slotsLock);
         SaveSlot& slot = g_slots[key];
         if (!slot.waiting) {
             slot.busy = false;
@@ -139,16 +137,17 @@ std::wstring AppFolder()
 
 IniDocument LoadIniFile(const std::wstring& path)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    // Owned: an append that throws (out of memory) still closes the file.
+    const winhandle::KernelHandle file =
+        winhandle::OwnFile(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return {};
     std::string bytes;
     char buffer[65536];
     DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
         bytes.append(buffer, got);
-    CloseHandle(file);
     return IniDocument(FromCodePage(bytes));
 }
 

@@ -14,7 +14,7 @@
 
 namespace core {
 
-// The program's folder, without a trailing backslash.
+// The program's folder, without a trailing backslash; the program's one way to find it.
 std::wstring AppFolder();
 
 // A missing file reads as an empty document.

@@ -25,11 +25,6 @@ int FloorDiv(int64_t a, int64_t b)
 }
 } // namespace
 
-int TwipsToPixels(int twips)
-{
-    return FloorDiv(static_cast<int64_t>(twips) * 2 + kTwipsPerPixel, 2 * kTwipsPerPixel);
-}
-
 std::wstring BalloonTitle(const std::wstring& title)
 {
     return (title.empty() ? std::wstring(kLibraryTitle) : title) + kTitleTail;

@@ -4,16 +4,16 @@
 // No window-system header here.
 #pragma once
 
+#include "platform/controls/units.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace popup {
 
-inline constexpr int kTwipsPerPixel = 15;
-
-// Nearest whole pixel of a twip value.
-int TwipsToPixels(int twips);
+// The balloon works at the standard DPI.
+inline constexpr int kTwipsPerPixel = controls::kTwipsPerInch / controls::kDefaultDpi;
 
 // Library title used when the caller gives none, and what the set-up appends to a title.
 inline constexpr wchar_t kLibraryTitle[] = L"Popup";

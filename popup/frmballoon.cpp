@@ -21,7 +21,7 @@ constexpr COLORREF kMessageColour = RGB(224, 224, 224); // &HE0E0E0
 constexpr UINT kMessageFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS;
 constexpr UINT kTitleFormat = DT_SINGLELINE | DT_NOPREFIX;
 
-int Px(int twips) { return TwipsToPixels(twips); }
+int Px(int twips) { return controls::PixelsFromTwips(twips); }
 
 RECT PixelRectOf(const Placed& p)
 {

@@ -1,5 +1,6 @@
 #include "ui/popupcomponent.h"
 
+#include "core/listfiles.h"
 #include "popup/popupnames.h"
 
 #include <objbase.h>
@@ -89,11 +90,7 @@ IDispatch* CreateDisplayMsgByClassName()
 
 IDispatch* CreateDisplayMsg()
 {
-    std::wstring folder(MAX_PATH, L'\0');
-    const DWORD n = GetModuleFileNameW(nullptr, folder.data(), static_cast<DWORD>(folder.size()));
-    folder.resize(n < folder.size() ? n : 0);
-    folder.resize(folder.find_last_of(L'\\') == std::wstring::npos ? 0 : folder.find_last_of(L'\\') + 1);
-    if (IDispatch* beside = CreateDisplayMsgFromFolder(folder))
+    if (IDispatch* beside = CreateDisplayMsgFromFolder(core::AppFolder() + L"\\"))
         return beside;
     return CreateDisplayMsgByClassName();
 }

@@ -3,13 +3,15 @@
 // No window-system header here.
 #pragma once
 
+#include "core/programname.h"
+
 #include <array>
 #include <string>
 #include <vector>
 
 namespace ui {
 
-inline constexpr wchar_t kProgramTitle[] = L"Torvane X";
+inline constexpr const wchar_t* kProgramTitle = core::kProgramName;
 inline constexpr wchar_t kMiscEvAnswer[] = L"MiscEv";
 
 // Entries of the relay window's drop-down lists.

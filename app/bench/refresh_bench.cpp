@@ -8,6 +8,7 @@
 #include "app/ping.h"
 #include "app/refresh.h"
 #include "app/services.h"
+#include "core/listfiles.h"
 
 #include <psapi.h>
 
@@ -18,13 +19,7 @@
 
 namespace {
 
-std::wstring Folder()
-{
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
+std::wstring Folder() { return core::AppFolder() + L"\\"; }
 
 HANDLE Start(const std::wstring& exe, const std::wstring& args)
 {

@@ -54,8 +54,8 @@ protected:
         RECT r;
         GetWindowRect(control, &r);
         MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
-        return {PixelsToTwips(r.left, 96), PixelsToTwips(r.top, 96), PixelsToTwips(r.right - r.left, 96),
-                PixelsToTwips(r.bottom - r.top, 96)};
+        return {controls::WholeTwipsFromPixels(r.left, 96), controls::WholeTwipsFromPixels(r.top, 96), controls::WholeTwipsFromPixels(r.right - r.left, 96),
+                controls::WholeTwipsFromPixels(r.bottom - r.top, 96)};
     }
 
     void fillGrid(int rows)
@@ -100,10 +100,10 @@ TEST_F(MainWindow, LaysOutAfterEveryResize)
         RECT client;
         GetClientRect(form.hwnd(), &client);
         ASSERT_EQ(client.right, w);
-        const MainLayout l = ArrangeMainLayout(PixelsToTwips(w, 96), PixelsToTwips(h, 96));
+        const MainLayout l = ArrangeMainLayout(controls::WholeTwipsFromPixels(w, 96), controls::WholeTwipsFromPixels(h, 96));
         ExpectNear(placeOf(form.PicBG.hwnd), l.PicBG, "PicBG");
-        EXPECT_NEAR(placeOf(form.PicBG.hwnd).width, PixelsToTwips(w, 96) - kSideColumnWidth, 15);
-        EXPECT_NEAR(placeOf(form.PicBG.hwnd).height, PixelsToTwips(h, 96) - kFixedHeight, 15);
+        EXPECT_NEAR(placeOf(form.PicBG.hwnd).width, controls::WholeTwipsFromPixels(w, 96) - kSideColumnWidth, 15);
+        EXPECT_NEAR(placeOf(form.PicBG.hwnd).height, controls::WholeTwipsFromPixels(h, 96) - kFixedHeight, 15);
         ExpectNear(placeOf(form.picSettings.hwnd), l.picSettings, "picSettings");
         ExpectNear(placeOf(form.picTools.hwnd), l.picTools, "picTools");
         ExpectNear(placeOf(form.PicServers.hwnd), l.PicServers, "PicServers");
@@ -124,7 +124,7 @@ TEST_F(MainWindow, MinimumTrackSizeAndTinySizes)
 {
     MINMAXINFO info{};
     SendMessageW(form.hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    RECT frame{0, 0, TwipsToPixels(kMinClientWidth, 96), TwipsToPixels(kMinClientHeight, 96)};
+    RECT frame{0, 0, controls::PixelsFromTwips(kMinClientWidth, 96), controls::PixelsFromTwips(kMinClientHeight, 96)};
     AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
     EXPECT_EQ(info.ptMinTrackSize.x, frame.right - frame.left);
     EXPECT_EQ(info.ptMinTrackSize.y, frame.bottom - frame.top);

@@ -64,17 +64,6 @@ TEST(ArrangeMainLayout, TinyWindowsGiveNoNegativeSizes)
     EXPECT_GE(smallest.grdServers.height, 3000);
 }
 
-TEST(TwipsAndPixels, FifteenTwipsPerPixelAt96Dpi)
-{
-    EXPECT_EQ(TwipsToPixels(1410, 96), 94);
-    EXPECT_EQ(TwipsToPixels(3900, 96), 260);
-    EXPECT_EQ(TwipsToPixels(7, 96), 0);
-    EXPECT_EQ(TwipsToPixels(8, 96), 1);
-    EXPECT_EQ(TwipsToPixels(1440, 120), 120);
-    EXPECT_EQ(PixelsToTwips(94, 96), 1410);
-    EXPECT_EQ(PixelsToTwips(120, 120), 1440);
-}
-
 TEST(SplitServerText, AddressAndPortAtTheFirstTwoParts)
 {
     struct Case {

@@ -224,9 +224,6 @@ TEST(BalloonAnswers, InputAnswerAndTitle)
     EXPECT_EQ(InputAnswer(L"A", L"", true), std::nullopt);
     EXPECT_EQ(BalloonTitle(L""), L"Popup     ");
     EXPECT_EQ(BalloonTitle(L"Torvane X"), L"Torvane X     ");
-    EXPECT_EQ(TwipsToPixels(3000), 200);
-    EXPECT_EQ(TwipsToPixels(100), 7);
-    EXPECT_EQ(TwipsToPixels(-240), -16);
 }
 
 } // namespace

@@ -94,8 +94,8 @@ POINT CloseImageCentre(HWND balloon)
 {
     RECT client{};
     GetClientRect(balloon, &client);
-    const int left = popup::TwipsToPixels(popup::CloseImageLeft(client.right * popup::kTwipsPerPixel));
-    return {left + 9, popup::TwipsToPixels(360) + 9};
+    const int left = controls::PixelsFromTwips(popup::CloseImageLeft(client.right * popup::kTwipsPerPixel));
+    return {left + 9, controls::PixelsFromTwips(360) + 9};
 }
 
 void ClickClose(HWND balloon)

@@ -281,8 +281,8 @@ void CloseBalloon(std::wstring* title)
     *title = text;
     RECT client{};
     GetClientRect(balloon, &client);
-    const int x = popup::TwipsToPixels(popup::CloseImageLeft(client.right * popup::kTwipsPerPixel)) + 9;
-    const int y = popup::TwipsToPixels(360) + 9;
+    const int x = controls::PixelsFromTwips(popup::CloseImageLeft(client.right * popup::kTwipsPerPixel)) + 9;
+    const int y = controls::PixelsFromTwips(360) + 9;
     PostMessageW(balloon, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageW(balloon, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }

@@ -30,6 +30,21 @@ TEST(ControlsUnits, TwipsAndPixels)
     EXPECT_EQ(FontHeightFromPoints(8.25, 120), -14); // -13.75
 }
 
+// The main window's and the balloon's places: whole twips to whole pixels and back.
+TEST(ControlsUnits, WholeTwipsAndPixelsOfTheWindows)
+{
+    struct Case {
+        int twips, dpi, pixels;
+    };
+    const Case toPixels[] = {{1410, 96, 94}, {3900, 96, 260}, {7, 96, 0},   {8, 96, 1},     {1440, 120, 120},
+                             {3000, 96, 200}, {100, 96, 7},   {-240, 96, -16}, {360, 96, 24}};
+    for (const Case& c : toPixels)
+        EXPECT_EQ(PixelsFromTwips(c.twips, c.dpi), c.pixels) << c.twips << " at " << c.dpi;
+    EXPECT_EQ(WholeTwipsFromPixels(94, 96), 1410);
+    EXPECT_EQ(WholeTwipsFromPixels(120, 120), 1440);
+    EXPECT_EQ(WholeTwipsFromPixels(-3, 0), -45) << "no DPI counts as 96";
+}
+
 TEST(ControlsUnits, ClampingArithmetic)
 {
     EXPECT_EQ(ClampToInt16(40000), 32767);
