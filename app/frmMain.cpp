@@ -697,8 +697,8 @@ void frmMain::ArrangeMainForm()
     place(picFaves2.hwnd, l.picFaves2);
     place(picScore.hwnd, l.picScore);
     // The grid: its grouping area, then the list below it.
-    grdServers.setBounds(RECT{TwipsToPixels(l.grdServers.left, dpi_), TwipsToPixels(l.grdServers.top, dpi_),
-                              TwipsToPixels(l.grdServers.right(), dpi_), TwipsToPixels(l.grdServers.bottom(), dpi_)});
+    grdServers.setBounds(RECT{controls::PixelsFromTwips(l.grdServers.left, dpi_), controls::PixelsFromTwips(l.grdServers.top, dpi_),
+                              controls::PixelsFromTwips(l.grdServers.right(), dpi_), controls::PixelsFromTwips(l.grdServers.bottom(), dpi_)});
 
     // Inside the panels: frames and the controls that follow the panel sizes.
     const int px = controls::PixelsFromTwips(60, dpi_);
