@@ -161,21 +161,29 @@ private:
     std::vector<VARIANT> values_;
 };
 
-inline BOOL CALLBACK CollectBalloon(HWND hwnd, LPARAM list)
+// Top-level windows of this thread with the class name. Test programs run side by side on
+// one desktop, so a search of the whole desktop would find the others' windows too.
+inline std::vector<HWND> ThreadWindowsOfClass(const wchar_t* className)
 {
-    wchar_t name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    if (std::wstring(name) == L"frmBalloon")
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
-    return TRUE;
+    struct Search {
+        const wchar_t* className;
+        std::vector<HWND> found;
+    } search{className, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM context) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(context);
+            wchar_t name[64] = {};
+            GetClassNameW(hwnd, name, 64);
+            if (std::wstring(name) == s.className)
+                s.found.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // Balloon windows of this thread.
-inline std::vector<HWND> Balloons()
-{
-    std::vector<HWND> found;
-    EnumThreadWindows(GetCurrentThreadId(), CollectBalloon, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
+inline std::vector<HWND> Balloons() { return ThreadWindowsOfClass(L"frmBalloon"); }
 
 } // namespace popuptest

@@ -18,6 +18,7 @@ namespace {
 
 using popuptest::Arguments;
 using popuptest::Balloons;
+using popuptest::ThreadWindowsOfClass;
 using popuptest::FakeHost;
 
 const CLSID kClsid = {0x667439d1, 0xb55a, 0x40c5, {0x91, 0x02, 0x01, 0x58, 0x6d, 0x80, 0x92, 0x37}};
@@ -468,10 +469,10 @@ TEST_F(PopupDll, DispatchByNameWithDefaultsNamedArgumentsAndErrors)
         ASSERT_EQ(result.vt, VT_BSTR);
         EXPECT_EQ(std::wstring(result.bstrVal ? result.bstrVal : L""), c.result);
         VariantClear(&result);
-        HWND shown = FindWindowW(popup::kAlertClass, nullptr);
-        EXPECT_EQ(shown != nullptr, c.result.empty());
-        if (shown)
-            DestroyWindow(shown);
+        const std::vector<HWND> shown = ThreadWindowsOfClass(popup::kAlertClass);
+        EXPECT_EQ(!shown.empty(), c.result.empty());
+        for (HWND alert : shown)
+            DestroyWindow(alert);
     }
 }
 
