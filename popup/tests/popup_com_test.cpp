@@ -471,8 +471,8 @@ TEST_F(PopupDll, DispatchByNameWithDefaultsNamedArgumentsAndErrors)
         VariantClear(&result);
         const std::vector<HWND> shown = ThreadWindowsOfClass(popup::kAlertClass);
         EXPECT_EQ(!shown.empty(), c.result.empty());
-        for (HWND alert : shown)
-            DestroyWindow(alert);
+        for (HWND window : shown)
+            DestroyWindow(window);
     }
 }
 
