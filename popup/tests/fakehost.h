@@ -161,25 +161,27 @@ private:
     std::vector<VARIANT> values_;
 };
 
+struct WindowSearch {
+    const wchar_t* className;
+    std::vector<HWND> found;
+};
+
+inline BOOL CALLBACK CollectWindowOfClass(HWND hwnd, LPARAM context)
+{
+    auto& search = *reinterpret_cast<WindowSearch*>(context);
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    if (std::wstring(name) == search.className)
+        search.found.push_back(hwnd);
+    return TRUE;
+}
+
 // Top-level windows of this thread with the class name. Test programs run side by side on
 // one desktop, so a search of the whole desktop would find the others' windows too.
 inline std::vector<HWND> ThreadWindowsOfClass(const wchar_t* className)
 {
-    struct Search {
-        const wchar_t* className;
-        std::vector<HWND> found;
-    } search{className, {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM context) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(context);
-            wchar_t name[64] = {};
-            GetClassNameW(hwnd, name, 64);
-            if (std::wstring(name) == s.className)
-                s.found.push_back(hwnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{className, {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectWindowOfClass, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
