@@ -8,7 +8,7 @@
 #include "app/services.h"
 #include "app/theme.h"
 #include "app/views.h"
-#include "core/apperror.h"
+#include "base/apperror.h"
 #include "core/detailreply.h"
 #include "core/programname.h"
 #include "core/statusreply.h"
@@ -785,9 +785,13 @@ void frmMain::cmdMenu_Click(CommandIndex Index)
         try {
             step();
             continue;
-        } catch (const core::AppError& e) {
+        } catch (const base::AppError& e) {
             number = e.number();
             description = e.description();
+        } catch (const base::Error& e) {
+            const base::AppError shown = base::ToAppError(e);
+            number = shown.number();
+            description = shown.description();
         } catch (const std::bad_alloc&) {
             number = 7;
             description = L"Out of memory";
@@ -912,11 +916,11 @@ void frmMain::grdServers_SelectionChange(long row, long)
     grdServers.setRedraw(false);
     try {
         SetText(txtIP, grdServers.cellText(static_cast<int>(row), grdServers.model().columnIndex(column::IP)));
-    } catch (const core::AppError&) {
+    } catch (const base::Error&) {
     }
     try {
         SetText(txtPort, grdServers.cellText(static_cast<int>(row), grdServers.model().columnIndex(column::Port)));
-    } catch (const core::AppError&) {
+    } catch (const base::Error&) {
     }
     grdServers.setRedraw(true);
 }

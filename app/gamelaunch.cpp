@@ -2,7 +2,7 @@
 
 #include "app/services.h"
 #include "app/version.h"
-#include "core/apperror.h"
+#include "base/apperror.h"
 #include "core/codepage.h"
 #include "core/msgwait.h"
 #include "core/registry.h"
@@ -68,11 +68,11 @@ void GameLaunch::wsPass_DataArrival(long)
             return;
         input.datagram = core::FromCodePage(bytes);
         input.sender = address + L":" + std::to_wstring(port);
-    } catch (const core::AppError& e) {
+    } catch (const base::Error& e) {
         // A failed read has no sender: it answers the query still waiting, if any.
         if (!passGate.AcceptFailure())
             return;
-        input.readError = e.number();
+        input.readError = base::ToAppError(e).number();
     }
     input.choices.screenshot = ticked(form_.chkOptions[0]);
     input.choices.console = ticked(form_.chkOptions[1]);
@@ -153,7 +153,7 @@ void ShowExePathStatus(frmMain& form, const std::wstring& gameFolder)
 {
     form.cmdMenu[cmd::Launch].Enabled(false);
     // A game folder cleared on purpose keeps the box in the theme's shape colour.
-    if (core::RegGetString(HKEY_CURRENT_USER, core::kSettingsKey, core::setting::InitDir).empty())
+    if (core::RegGetString(HKEY_CURRENT_USER, core::SettingsKey(), core::setting::InitDir).empty())
         form.picExeStatus.setBackColor(form.shpInfo[8].fill);
     const launch::ExePathStatus status = launch::ExePathStatusFor(gameFolder);
     frmMain::SetShown(form.picExeStatus.hwnd, status.statusBoxShown);

@@ -4,7 +4,7 @@
 #include "app/address.h"
 #include "app/ping.h"
 #include "app/services.h"
-#include "core/apperror.h"
+#include "base/apperror.h"
 #include "core/codepage.h"
 #include "core/detailreply.h"
 #include "core/msgwait.h"
@@ -54,7 +54,7 @@ DetailQuery::DetailQuery(frmMain& form) : form_(form)
 
     // The tab a query shows, as stored.
     if (frmMain::Text(form.cmbShowTab).empty()) {
-        std::wstring tab = core::RegGetString(HKEY_CURRENT_USER, core::kParametersKey, core::setting::querytab);
+        std::wstring tab = core::RegGetString(HKEY_CURRENT_USER, core::ParametersKey(), core::setting::querytab);
         if (tab == core::kNotFound || tab.empty())
             tab = kDefaultQueryTab;
         if (SendMessageW(form.cmbShowTab, CB_SELECTSTRING, static_cast<WPARAM>(-1),
@@ -91,7 +91,7 @@ void DetailQuery::QueryCurrentServer()
     if (sendable()) {
         const auto port = core::ToWholeNumber(portText, 0, 65535);
         if (!port)
-            throw core::AppError(6, L"Overflow");
+            throw base::Error(base::Fault::NumberTooLarge, L"port " + portText + L" is outside 0..65535");
         const std::wstring host = Trimmed(ip);
         wsHaloData.SetRemoteHost(core::ToCodePage(host));
         wsHaloData.SetRemotePort(static_cast<long>(*port));
@@ -112,8 +112,8 @@ void DetailQuery::wsHaloData_DataArrival(long)
     std::string bytes;
     try {
         bytes = wsHaloData.GetData();
-    } catch (const core::AppError& e) {
-        if (e.number() != core::kErrConnectionReset)
+    } catch (const base::Error& e) {
+        if (e.fault() != base::Fault::Socket || e.code() != base::kErrConnectionReset)
             return;
         // The re-query would raise the same error on every tick.
         form_.tmrRefresh.setEnabled(false);

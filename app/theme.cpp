@@ -13,7 +13,7 @@ namespace {
 
 using ui::theme::Slot;
 
-std::wstring g_colorsKey = core::kColorsKey;
+std::wstring g_colorsKey; // a test's own key; empty: the program's key below the settings root
 
 size_t SlotIndex(Slot slot) { return static_cast<size_t>(slot); }
 
@@ -29,7 +29,7 @@ void PlainCheckBox(HWND box)
 
 } // namespace
 
-const std::wstring& ColorTheme::ColorsKey() { return g_colorsKey; }
+std::wstring ColorTheme::ColorsKey() { return g_colorsKey.empty() ? core::ColorsKey() : g_colorsKey; }
 void ColorTheme::SetColorsKey(const std::wstring& key) { g_colorsKey = key; }
 
 ColorTheme::ColorTheme(frmMain& form) : form_(form), frmColors_(std::make_unique<ui::frmColors>(*this))
@@ -56,10 +56,10 @@ void ColorTheme::LoadColors()
 {
     std::array<std::wstring, 5> texts;
     for (Slot slot : ui::theme::kSlots) {
-        std::wstring text = core::RegGetString(HKEY_CURRENT_USER, g_colorsKey, ui::theme::ValueName(slot));
+        std::wstring text = core::RegGetString(HKEY_CURRENT_USER, ColorTheme::ColorsKey(), ui::theme::ValueName(slot));
         if (text == core::kNotFound) {
             text = ui::theme::DefaultText(slot);
-            core::RegSetValue(HKEY_CURRENT_USER, g_colorsKey, ui::theme::ValueName(slot), REG_SZ, text);
+            core::RegSetValue(HKEY_CURRENT_USER, ColorTheme::ColorsKey(), ui::theme::ValueName(slot), REG_SZ, text);
         }
         texts[SlotIndex(slot)] = text;
     }
@@ -201,7 +201,7 @@ void ColorTheme::applyThemeColour(Slot slot, const std::wstring& text)
 
 void ColorTheme::storeThemeColour(Slot slot, const std::wstring& text)
 {
-    core::RegSetValue(HKEY_CURRENT_USER, g_colorsKey, ui::theme::ValueName(slot), REG_SZ, text);
+    core::RegSetValue(HKEY_CURRENT_USER, ColorTheme::ColorsKey(), ui::theme::ValueName(slot), REG_SZ, text);
 }
 
 uint32_t ColorTheme::shownThemeColour(Slot slot)

@@ -41,7 +41,7 @@ public:
 
     // The key the theme lives under ("Colors" of the settings); tests give each program
     // its own.
-    static const std::wstring& ColorsKey();
+    static std::wstring ColorsKey();
     static void SetColorsKey(const std::wstring& key);
 
     // ui::ThemeHost: what the theme editor uses.

@@ -5,7 +5,21 @@ function(torvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers -Werror)
 endfunction()
 
-# A static library of one subsystem.
+# Two kinds of library. A logic library holds window-free code: standard C++ only, no
+# Windows header, linking only other logic libraries. It is built into the Windows build
+# and, by tools/native-test.sh, with the machine's own g++ under AddressSanitizer and
+# UndefinedBehaviorSanitizer (TORVANE_NATIVE), where no Windows library exists.
+#   torvane_logic_library(core_logic a.cpp b.cpp)
+#   target_link_libraries(core_logic PUBLIC base)
+function(torvane_logic_library name)
+  add_library(${name} STATIC ${ARGN})
+  torvane_warnings(${name})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# A Windows library of one subsystem (Windows build only). In a folder's CMakeLists the
+# logic library and its tests come first, then `if(TORVANE_NATIVE) return() endif()`,
+# then the Windows side.
 function(torvane_library name)
   add_library(${name} STATIC ${ARGN})
   torvane_warnings(${name})
@@ -17,8 +31,9 @@ endfunction()
 # cannot run (a 32-bit program under a Wine without 32-bit support prints nothing and
 # exits 0) fails instead of vanishing.
 #   torvane_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [TIMEOUT seconds])
+# Does nothing in the native build.
 function(torvane_test name)
-  if(NOT TORVANE_TESTS)
+  if(NOT TORVANE_TESTS OR TORVANE_NATIVE)
     return()
   endif()
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -35,4 +50,26 @@ function(torvane_test name)
     PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "TORVANE_WATCHDOG_SECONDS=${T_TIMEOUT}")
   add_test(NAME ${name}.lists COMMAND ${name} --gtest_list_tests)
   set_tests_properties(${name}.lists PROPERTIES PASS_REGULAR_EXPRESSION "\\.\r?\n" TIMEOUT 120)
+endfunction()
+
+# A GoogleTest program of logic libraries only: run under Wine in the Windows build and
+# natively, with the sanitizers, in the native build. Same arguments as torvane_test.
+function(torvane_logic_test name)
+  if(NOT TORVANE_TESTS)
+    return()
+  endif()
+  if(NOT TORVANE_NATIVE)
+    torvane_test(${name} ${ARGN})
+    return()
+  endif()
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 60)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  torvane_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} gmock_main)
+  # One ctest test a program: each starts in a blink, so the whole set takes seconds.
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()

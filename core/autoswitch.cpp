@@ -22,7 +22,7 @@ const AutoSwitchCommand& AutoSwitchCommandOf(AutoSwitch which) { return kCommand
 
 void SaveAutoSwitch(const AutoSwitchCommand& command)
 {
-    RegSetValue(HKEY_CURRENT_USER, kParametersKey, command.setting, REG_SZ, command.value);
+    RegSetValue(HKEY_CURRENT_USER, ParametersKey(), command.setting, REG_SZ, command.value);
 }
 
 } // namespace core

@@ -5,7 +5,8 @@
 #include <map>
 #include <optional>
 
-#include "core/apperror.h"
+#include "base/apperror.h"
+#include "base/error.h"
 #include "core/codepage.h"
 #include "platform/window/handles.h"
 #include "platform/window/messagewindow.h"
@@ -16,7 +17,7 @@ namespace {
 
 std::function<void(const std::wstring&)> g_beforeReplace;
 
-AppError FileAccessError() { return AppError(kErrFileAccess, L"Path/file access error"); }
+base::Error FileAccessError(const std::wstring& what) { return base::Error(base::Fault::FileAccess, what); }
 
 // Writes a complete temporary file beside `path` and moves it over `path` in one step.
 void WriteAndReplace(const std::wstring& path, const std::string& bytes)
@@ -25,21 +26,21 @@ void WriteAndReplace(const std::wstring& path, const std::string& bytes)
     const std::wstring folder = slash == std::wstring::npos ? L"." : path.substr(0, slash);
     wchar_t temp[MAX_PATH + 1] = {};
     if (GetTempFileNameW(folder.c_str(), L"tvx", 0, temp) == 0)
-        throw FileAccessError();
+        throw FileAccessError(L"cannot create a temporary file in " + folder);
     try {
         HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE)
-            throw FileAccessError();
+            throw FileAccessError(std::wstring(L"cannot open ") + temp);
         DWORD written = 0;
         const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
                         written == bytes.size() && FlushFileBuffers(file);
         CloseHandle(file);
         if (!ok)
-            throw FileAccessError();
+            throw FileAccessError(std::wstring(L"cannot write ") + temp);
         if (g_beforeReplace)
             g_beforeReplace(path);
         if (!MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            throw FileAccessError();
+            throw FileAccessError(std::wstring(L"cannot replace ") + path);
     } catch (...) {
         DeleteFileW(temp);
         throw;
@@ -74,15 +75,15 @@ void ReplaceFileBytes(const std::wstring& path, std::string bytes)
         }
         slot.busy = true;
     }
-    std::optional<AppError> failure;
+    std::optional<base::Error> failure;
     for (;;) {
         try {
             WriteAndReplace(path, bytes);
             failure.reset();
-        } catch (const AppError& error) {
+        } catch (const base::Error& error) {
             failure = error;
         } catch (...) {
-            failure = FileAccessError();
+            failure = FileAccessError(L"cannot save " + path);
         }
         SaveSlot& slot = g_slots[key];
         if (!slot.waiting) {
@@ -162,7 +163,7 @@ void WriteIni(const std::wstring& path, std::wstring_view section, std::wstring_
 {
     try {
         ChangeFile(path, [&](IniDocument& doc) { doc.Write(section, key, value); });
-    } catch (const AppError&) {
+    } catch (const base::Error&) {
         // a failed write goes unnoticed, as with the profile functions
     }
 }
@@ -211,7 +212,8 @@ void AddBuddy(const std::wstring& name, const std::wstring& lastServer, const Sh
 {
     try {
         AddBuddyToIni(AppFolder() + kBuddiesFile, 0, name, lastServer);
-    } catch (const AppError& error) {
+    } catch (const base::Error& failure) {
+        const base::AppError error = base::ToAppError(failure);
         if (showPopup)
             showPopup(L"Problem Adding Buddy: Error " + std::to_wstring(error.number()) + L" - Description: " +
                           error.description() + L".",
@@ -277,7 +279,7 @@ ServersIni::~ServersIni()
 {
     try {
         Flush();
-    } catch (const AppError&) {
+    } catch (const base::Error&) {
     }
     DestroyWindow(static_cast<HWND>(window_));
 }
@@ -306,7 +308,7 @@ void ServersIni::OnTimer()
     KillTimer(static_cast<HWND>(window_), kBurstTimer);
     try {
         Flush();
-    } catch (const AppError&) {
+    } catch (const base::Error&) {
         // kept in memory; the next burst or Flush tries again
     }
 }

@@ -20,7 +20,7 @@ std::wstring AppFolder();
 // A missing file reads as an empty document.
 IniDocument LoadIniFile(const std::wstring& path);
 // Replaces the file with the document's text in the system's 8-bit code page. Throws
-// AppError 75 when it cannot.
+// base::Error (Fault::FileAccess) when it cannot.
 void SaveIniFile(const std::wstring& path, const IniDocument& doc);
 
 std::wstring ReadIni(const std::wstring& path, std::wstring_view section, std::wstring_view key);
@@ -47,8 +47,8 @@ struct FaveEditorFields {
     std::wstring txtPass;
 };
 
-// Appenders: the entry goes to section count+1 and the count goes up. AppError 13 when
-// the count is no number (a missing file), passed to the caller.
+// Appenders: the entry goes to section count+1 and the count goes up. base::Error
+// (Fault::NotANumber) when the count is no number (a missing file), passed to the caller.
 void AddFaveToIni(const std::wstring& path, int rowIndex, const std::wstring& title, const std::wstring& password,
                   const std::wstring& host, const std::wstring& gameType);
 void AddFaveFromQuickConnect(const std::wstring& path, const std::wstring& txtIP, const std::wstring& txtPort);

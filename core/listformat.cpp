@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/apperror.h"
+#include "base/error.h"
 
 namespace core {
 
@@ -85,9 +85,10 @@ int ReadListCount(const IniDocument& doc, const CountedIniList& list)
 {
     const auto count = WholeNumber(doc.Read(list.countSection, list.countKey));
     if (!count)
-        throw AppError(13, L"Type mismatch");
+        throw base::Error(base::Fault::NotANumber, L"list count [" + std::wstring(list.countSection) + L"] " +
+                                                       std::wstring(list.countKey) + L" is no number");
     if (*count < -32768 || *count > 32767)
-        throw AppError(6, L"Overflow");
+        throw base::Error(base::Fault::NumberTooLarge, L"list count " + std::to_wstring(*count) + L" does not fit 16 bits");
     return static_cast<int>(*count);
 }
 
@@ -96,7 +97,7 @@ void AppendListEntry(IniDocument& doc, const CountedIniList& list,
 {
     const int count = ReadListCount(doc, list);
     if (count >= 32767)
-        throw AppError(6, L"Overflow");
+        throw base::Error(base::Fault::NumberTooLarge, L"list is full at 32767 entries");
     const std::wstring section = Section(count + 1);
     for (const auto& [key, value] : keys)
         doc.Write(section, key, value);

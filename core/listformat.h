@@ -83,8 +83,8 @@ IniDocument NewBuddiesIni();
 IniDocument NewMirrorsIni(bool mirrorListEmpty);
 IniDocument NewSettingsIni();
 
-// The count of a counted list as a 16-bit number; AppError 13 when it is no number
-// (a missing file reads as empty text), 6 when it is out of range.
+// The count of a counted list as a 16-bit number; base::Error Fault::NotANumber when it is
+// no number (a missing file reads as empty text), Fault::NumberTooLarge when out of range.
 int ReadListCount(const IniDocument& doc, const CountedIniList& list);
 // Appends one entry as section count+1 (keys in the given order) and raises the count.
 void AppendListEntry(IniDocument& doc, const CountedIniList& list,

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 
-#include "core/apperror.h"
+#include "base/error.h"
 #include "core/msgwait.h"
 
 namespace core {
@@ -60,14 +60,14 @@ void MasterDialogue::ws1_DataArrival(long)
     std::string arrival;
     try {
         arrival = ws1.GetData();
-    } catch (const AppError&) {
+    } catch (const base::Error&) {
         return;
     }
     const MasterListDecoder::Result result = decoder_.Feed(arrival);
     if (result.challenge) {
         try {
             ws1.SendData(result.request);
-        } catch (const AppError&) {
+        } catch (const base::Error&) {
         }
         return;
     }
@@ -85,7 +85,7 @@ void MasterDialogue::ws1_DataArrival(long)
         const std::uint64_t sentAt = clock();
         try {
             QueryServer(server);
-        } catch (const AppError&) {
+        } catch (const base::Error&) {
             // an unusable entry is skipped; the wait and the next one follow
         }
         // Paced against the run's schedule: a send that is due already goes at once, and

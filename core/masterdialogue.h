@@ -28,7 +28,7 @@ public:
 
     // The refresh command's part: closes ws1, forgets what the last connection left
     // unfinished and connects to the master of the "MasterServer" setting. Socket
-    // failures raise core::AppError to the caller.
+    // failures raise base::Error to the caller.
     void ReconnectMaster();
 
     // ws1's data event: the challenge is answered with the list request; list data is

@@ -1,6 +1,6 @@
 #include "core/refreshsession.h"
 
-#include "core/apperror.h"
+#include "base/error.h"
 #include "core/codepage.h"
 
 namespace core {
@@ -31,7 +31,7 @@ void RefreshSession::ws2_DataArrival(long)
     std::string bytes;
     try {
         bytes = master.ws2.GetData();
-    } catch (const AppError&) {
+    } catch (const base::Error&) {
         return;
     }
     const long port = master.ws2.PeerPort();

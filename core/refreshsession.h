@@ -22,7 +22,7 @@ public:
     RefreshSession& operator=(const RefreshSession&) = delete;
 
     // Forgets the last refresh (rows, totals, probes) and connects to the master. Socket
-    // failures raise core::AppError to the caller.
+    // failures raise base::Error to the caller.
     void Start();
 
     // A status reply on ws2: a row when it comes from a server asked in this refresh, once

@@ -57,7 +57,7 @@ void RegSetValue(HKEY hive, const std::wstring& keyPath, const std::wstring& val
 
 MasterServerAddress MasterServerSetting()
 {
-    return ParseMasterServer(RegGetString(HKEY_CURRENT_USER, kParametersKey, setting::MasterServer));
+    return ParseMasterServer(RegGetString(HKEY_CURRENT_USER, ParametersKey(), setting::MasterServer));
 }
 
 } // namespace core

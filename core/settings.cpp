@@ -2,6 +2,20 @@
 
 namespace core {
 
+namespace {
+std::wstring& Root()
+{
+    static std::wstring root = kProgramSettingsRoot;
+    return root;
+}
+} // namespace
+
+const std::wstring& SettingsRoot() { return Root(); }
+void SetSettingsRoot(std::wstring root) { Root() = std::move(root); }
+std::wstring SettingsKey() { return Root() + L"\\brimlow\\TorvaneX\\Settings"; }
+std::wstring ParametersKey() { return SettingsKey() + L"\\Parameters"; }
+std::wstring ColorsKey() { return SettingsKey() + L"\\Colors"; }
+
 MasterServerAddress ParseMasterServer(std::wstring_view text)
 {
     const MasterServerAddress fallback{kDefaultMasterHost, kDefaultMasterPort};

@@ -9,12 +9,21 @@ namespace core {
 // What a settings read gives for a value that is missing or unreadable.
 inline constexpr wchar_t kNotFound[] = L"Not Found";
 
-inline constexpr wchar_t kSettingsKey[] = L"Software\\brimlow\\TorvaneX\\Settings";
-inline constexpr wchar_t kParametersKey[] = L"Software\\brimlow\\TorvaneX\\Settings\\Parameters";
-inline constexpr wchar_t kColorsKey[] = L"Software\\brimlow\\TorvaneX\\Settings\\Colors";
+// Every key the program keeps settings in lives below one root key of HKEY_CURRENT_USER:
+// "Software" in the program. Each test program moves the root to a key of its own
+// (testsupport's main), so tests running side by side never share a value and never touch
+// the program's real settings.
+inline constexpr wchar_t kProgramSettingsRoot[] = L"Software";
+const std::wstring& SettingsRoot();
+void SetSettingsRoot(std::wstring root);
+
+// The program's keys below the root.
+std::wstring SettingsKey();   // <root>\brimlow\TorvaneX\Settings
+std::wstring ParametersKey(); // <root>\brimlow\TorvaneX\Settings\Parameters
+std::wstring ColorsKey();     // <root>\brimlow\TorvaneX\Settings\Colors
 
 namespace setting {
-inline constexpr wchar_t InitDir[] = L"InitDir"; // under kSettingsKey
+inline constexpr wchar_t InitDir[] = L"InitDir"; // under SettingsKey()
 inline constexpr wchar_t screenshot[] = L"screenshot";
 inline constexpr wchar_t console[] = L"console";
 inline constexpr wchar_t nojoystick[] = L"nojoystick";

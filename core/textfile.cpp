@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/apperror.h"
+#include "base/error.h"
 #include "core/codepage.h"
 
 namespace core {
@@ -14,12 +14,12 @@ void SaveTextFile(const std::wstring& text, const std::wstring& path)
 
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw AppError(kErrFileAccess, L"Path/file access error");
+        throw base::Error(base::Fault::FileAccess, L"cannot open " + path);
     DWORD written = 0;
     const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
     if (!ok || written != bytes.size())
-        throw AppError(kErrFileAccess, L"Path/file access error");
+        throw base::Error(base::Fault::FileAccess, L"cannot write " + path);
 }
 
 } // namespace core

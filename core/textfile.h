@@ -6,7 +6,7 @@
 namespace core {
 
 // Creates or replaces `path` with `text` followed by CR LF, in the system's 8-bit code
-// page. Throws AppError when the file cannot be opened or written.
+// page. Throws base::Error (Fault::FileAccess) when it cannot be opened or written.
 void SaveTextFile(const std::wstring& text, const std::wstring& path);
 
 } // namespace core

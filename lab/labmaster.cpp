@@ -124,7 +124,7 @@ int wmain(int argc, wchar_t** argv)
     Options options =
         ParseOptions(Arguments(argc, argv), {L"port", L"list", L"challenge", L"chunks", L"log", L"seconds"});
     LabLog log(options.text(L"log"));
-    const int port = options.number(L"port", 28900, 1, 65535);
+    int port = options.number(L"port", 28900, 0, 65535); // 0: the system picks one
     const int seconds = options.number(L"seconds", 600, 1, 86400);
     if (!options.error.empty())
         return Fail(log, L"labmaster: " + options.error, 2);
@@ -160,6 +160,9 @@ int wmain(int argc, wchar_t** argv)
     if (listener == INVALID_SOCKET || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener, SOMAXCONN) != 0)
         return Fail(log, L"labmaster: cannot listen on 127.0.0.1:" + std::to_wstring(port), 3);
+    int addressSize = sizeof address;
+    if (getsockname(listener, reinterpret_cast<sockaddr*>(&address), &addressSize) == 0)
+        port = ntohs(address.sin_port);
     log.line("listening on 127.0.0.1:" + std::to_string(port) + " with " + std::to_string(config.entries.size()) +
              " servers (process " + std::to_string(GetCurrentProcessId()) + ")");
 

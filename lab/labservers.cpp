@@ -1,4 +1,5 @@
-// labservers: fake game servers on consecutive UDP ports of 127.0.0.1 (see lab/README.md).
+// labservers: fake game servers on UDP ports of 127.0.0.1, consecutive or picked by the
+// system (see lab/README.md).
 #include "lab/labhost.h"
 #include "lab/options.h"
 #include "lab/reply.h"
@@ -86,7 +87,7 @@ int wmain(int argc, wchar_t** argv)
     Options options =
         ParseOptions(Arguments(argc, argv), {L"scenario", L"first-port", L"count", L"list-out", L"log", L"seconds"});
     LabLog log(options.text(L"log"));
-    const int firstPort = options.number(L"first-port", 2302, 1, 65535);
+    const int firstPort = options.number(L"first-port", 2302, 0, 65535); // 0: the system picks each port
     const int seconds = options.number(L"seconds", 600, 1, 86400);
     if (!options.error.empty())
         return Fail(log, L"labservers: " + options.error, 2);
@@ -110,7 +111,7 @@ int wmain(int argc, wchar_t** argv)
     const int count = options.number(L"count", static_cast<int>(servers.size()), 1, kMaxServers);
     if (!options.error.empty())
         return Fail(log, L"labservers: " + options.error, 2);
-    if (firstPort + count - 1 > 65535)
+    if (firstPort != 0 && firstPort + count - 1 > 65535)
         return Fail(log, L"labservers: the ports run past 65535", 2);
 
     StopSignal stop(seconds);
@@ -123,7 +124,7 @@ int wmain(int argc, wchar_t** argv)
     std::string listOut;
     for (int i = 0; i < count; ++i) {
         Endpoint& endpoint = endpoints[static_cast<std::size_t>(i)];
-        endpoint.port = firstPort + i;
+        endpoint.port = firstPort == 0 ? 0 : firstPort + i;
         endpoint.server = servers[static_cast<std::size_t>(i) % servers.size()];
         endpoint.socket = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
         const BOOL exclusive = TRUE;
@@ -138,12 +139,18 @@ int wmain(int argc, wchar_t** argv)
         if (endpoint.socket == INVALID_SOCKET ||
             bind(endpoint.socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
             return Fail(log, L"labservers: cannot bind 127.0.0.1:" + std::to_wstring(endpoint.port), 3);
+        int addressSize = sizeof address;
+        if (getsockname(endpoint.socket, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0)
+            return Fail(log, L"labservers: cannot learn the port of server " + std::to_wstring(i), 3);
+        endpoint.port = ntohs(address.sin_port);
         listOut += "127.0.0.1:" + std::to_string(endpoint.port) + "\r\n";
     }
     if (options.has(L"list-out") && !WriteWholeFile(options.text(L"list-out"), listOut))
         return Fail(log, L"labservers: cannot write " + options.text(L"list-out"), 2);
-    log.line("listening on 127.0.0.1:" + std::to_string(firstPort) + "-" + std::to_string(firstPort + count - 1) +
-             " with " + std::to_string(count) + " servers (process " + std::to_string(GetCurrentProcessId()) + ")");
+    const std::string ports = firstPort == 0 ? std::string("ports from the system")
+                                             : std::to_string(firstPort) + "-" + std::to_string(firstPort + count - 1);
+    log.line("listening on 127.0.0.1:" + ports + " with " + std::to_string(count) + " servers (process " +
+             std::to_string(GetCurrentProcessId()) + ")");
 
     std::deque<PendingReply> pending; // replies of delayed servers, not yet sent
     while (!stop.stopped()) {

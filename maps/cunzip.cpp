@@ -1,14 +1,12 @@
 #include "maps/cunzip.h"
 
-#include "core/apperror.h"
+#include "base/error.h"
 #include "maps/munzip.h"
 
 namespace maps {
 
 namespace {
 
-constexpr long kErrSubscriptOutOfRange = 9;
-constexpr wchar_t kSubscriptOutOfRange[] = L"Subscript out of range";
 
 // The reader's own version.
 constexpr long kReaderMajor = 1, kReaderMinor = 0, kReaderRevision = 0;
@@ -20,7 +18,8 @@ constexpr std::size_t kExtraInfoWidth = 10;
 const cUnzip::FileEntry& cUnzip::at(long index) const
 {
     if (index < 1 || index > FileCount())
-        throw core::AppError(kErrSubscriptOutOfRange, kSubscriptOutOfRange);
+        throw base::Error(base::Fault::IndexOutOfRange, L"zip entry " + std::to_wstring(index) + L" is outside 1.." +
+                                                            std::to_wstring(FileCount()));
     return files_[static_cast<std::size_t>(index - 1)];
 }
 

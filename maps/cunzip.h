@@ -64,8 +64,8 @@ public:
     bool CaseSensitiveFileNames() const { return options_.caseSensitiveFileNames; }
     void CaseSensitiveFileNames(bool value) { options_.caseSensitiveFileNames = value; }
 
-    // The file list, indexed from 1 to FileCount(); any other index throws
-    // core::AppError 9 (subscript out of range).
+    // The file list, indexed from 1 to FileCount(); any other index throws base::Error
+    // (Fault::IndexOutOfRange: run-time error 9 at the trap).
     long FileCount() const { return static_cast<long>(files_.size()); }
     std::wstring Filename(long index) const { return at(index).name; }
     std::wstring FileDirectory(long index) const { return at(index).folder; }

@@ -9,6 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/settings.h"
+#include "testsupport/test_support.h"
+
 namespace {
 
 void StartWatchdog()
@@ -27,11 +30,27 @@ void StartWatchdog()
     }).detach();
 }
 
+// The settings root of this test program: its own key, so programs running side by side
+// never share a setting and none writes the program's real ones.
+std::wstring OwnSettingsRoot()
+{
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring name(path, length);
+    name = name.substr(name.find_last_of(L"\\/") + 1);
+    name = name.substr(0, name.rfind(L'.'));
+    return std::wstring(testsupport::kTestSettingsRoot) + L"\\" + name + L"-" + std::to_wstring(GetCurrentProcessId());
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     testing::InitGoogleMock(&argc, argv);
     StartWatchdog();
-    return RUN_ALL_TESTS();
+    const std::wstring root = OwnSettingsRoot();
+    core::SetSettingsRoot(root);
+    const int result = RUN_ALL_TESTS();
+    RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str());
+    return result;
 }

@@ -3,6 +3,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <sstream>
 
 namespace testsupport {
@@ -126,6 +127,28 @@ int FreePort(bool udp)
     getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
     closesocket(s);
     return ntohs(address.sin_port);
+}
+
+int WaitForListeningPort(const std::wstring& logPath, unsigned milliseconds)
+{
+    static const std::string kListening = "listening on 127.0.0.1:";
+    if (!WaitForFileText(logPath, kListening, milliseconds))
+        return 0;
+    const std::string text = ReadFileBytes(logPath);
+    const size_t at = text.find(kListening) + kListening.size();
+    return std::atoi(text.c_str() + at);
+}
+
+std::vector<int> ListPorts(const std::wstring& listPath)
+{
+    std::vector<int> ports;
+    std::istringstream lines(ReadFileBytes(listPath));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t colon = line.rfind(':');
+        if (colon != std::string::npos)
+            ports.push_back(std::atoi(line.c_str() + colon + 1));
+    }
+    return ports;
 }
 
 } // namespace testsupport

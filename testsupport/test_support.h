@@ -2,8 +2,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
+
+// Below this key of HKEY_CURRENT_USER each test program has its own settings root,
+// "<program>-<process id>", removed when the program ends (test_main.cpp).
+inline constexpr wchar_t kTestSettingsRoot[] = L"Software\\TorvaneXTests";
 
 // Folder of the running test program (with a trailing backslash); the build puts every
 // program, the lab's included, in that one folder.
@@ -46,7 +51,15 @@ std::string ReadFileBytes(const std::wstring& path);
 // `needle`; returns false after `milliseconds`.
 bool WaitForFileText(const std::wstring& path, const std::string& needle, unsigned milliseconds);
 
-// A free TCP or UDP port on 127.0.0.1 at the time of the call.
+// A free TCP or UDP port on 127.0.0.1 at the time of the call: only for a port that must
+// refuse (another program may take it at any time). Lab peers bind port 0 instead.
 int FreePort(bool udp);
+
+// The port of a lab program's "listening on 127.0.0.1:P" log line once it is written; 0 when
+// no such line comes within `milliseconds`.
+int WaitForListeningPort(const std::wstring& logPath, unsigned milliseconds);
+
+// The ports of a lab list file (one "127.0.0.1:port" a line), in its order.
+std::vector<int> ListPorts(const std::wstring& listPath);
 
 } // namespace testsupport

@@ -3,7 +3,7 @@
 # Needs root (or sudo) the first time; does nothing when everything is present.
 set -euo pipefail
 
-packages=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev mingw-w64-tools
+packages=(cmake make g++ zlib1g-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev mingw-w64-tools
           googletest wine wine64 wine32:i386 fonts-wine xvfb xauth xdotool imagemagick fonts-liberation)
 
 missing=()

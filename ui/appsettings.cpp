@@ -3,24 +3,27 @@
 #include <windows.h>
 
 #include "core/registry.h"
+#include "core/settings.h"
 
 namespace ui {
 
 namespace {
-std::wstring& Root()
+// A test's own key for the area; empty: the area below the settings root.
+std::wstring& Moved()
 {
-    static std::wstring root = kAppSettingsRoot;
+    static std::wstring root;
     return root;
 }
 
 std::wstring SectionKey(const std::wstring& app, const std::wstring& section)
 {
-    return Root() + L"\\" + app + L"\\" + section;
+    const std::wstring root = Moved().empty() ? core::SettingsRoot() + L"\\" + kAppSettingsKey : Moved();
+    return root + L"\\" + app + L"\\" + section;
 }
 } // namespace
 
-ScopedAppSettingsRoot::ScopedAppSettingsRoot(std::wstring root) : previous_(std::move(root)) { std::swap(previous_, Root()); }
-ScopedAppSettingsRoot::~ScopedAppSettingsRoot() { Root() = previous_; }
+ScopedAppSettingsRoot::ScopedAppSettingsRoot(std::wstring root) : previous_(std::move(root)) { std::swap(previous_, Moved()); }
+ScopedAppSettingsRoot::~ScopedAppSettingsRoot() { Moved() = previous_; }
 
 std::wstring GetSetting(const std::wstring& app, const std::wstring& section, const std::wstring& key,
                         const std::wstring& fallback)

@@ -6,7 +6,8 @@
 
 namespace ui {
 
-inline constexpr wchar_t kAppSettingsRoot[] = L"Software\\VB and VBA Program Settings";
+// The area's key below the settings root (core::SettingsRoot()).
+inline constexpr wchar_t kAppSettingsKey[] = L"VB and VBA Program Settings";
 
 // The stored text, or `fallback` when the value is missing.
 std::wstring GetSetting(const std::wstring& app, const std::wstring& section, const std::wstring& key,

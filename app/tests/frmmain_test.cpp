@@ -4,7 +4,7 @@
 #include "app/layout.h"
 #include "app/services.h"
 #include "app/views.h"
-#include "core/apperror.h"
+#include "base/apperror.h"
 #include "imagebutton/rblogic.h"
 #include "platform/controls/ticks.h"
 
@@ -216,21 +216,27 @@ TEST_F(MainWindow, SwitchOffRuleRunsOffFirstOnlyWhileTheTimerRuns)
 TEST_F(MainWindow, ErrorTrapByNumber)
 {
     bool ranOn = false;
-    form.setCommandSteps(cmd::Query, {[] { throw core::AppError(997, L"Overlapped I/O operation is in progress."); },
+    form.setCommandSteps(cmd::Query, {[] { throw base::AppError(997, L"Overlapped I/O operation is in progress."); },
                               [&] { ranOn = true; }});
     press(cmd::Query);
     EXPECT_TRUE(ranOn) << "997 skips only the failing step";
     EXPECT_TRUE(toasts.empty());
 
     ranOn = false;
-    form.setCommandSteps(cmd::Query, {[] { throw core::AppError(75, L"Path/file access error"); }, [&] { ranOn = true; }});
+    form.setCommandSteps(cmd::Query, {[] { throw base::AppError(75, L"Path/file access error"); }, [&] { ranOn = true; }});
     press(cmd::Query);
     EXPECT_FALSE(ranOn);
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0], L"Error # 75 Path/file access error");
 
     toasts.clear();
-    form.setCommandSteps(cmd::Query, {[] { throw core::AppError(1, L"quiet"); }, [&] { ranOn = true; }});
+    form.setCommandSteps(cmd::Query, {[] { throw base::Error(base::Fault::IndexOutOfRange, L"grid row 7 is outside 1..5"); }});
+    press(cmd::Query);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0], L"Error # 9 Subscript out of range") << "a layer's failure shows as its run-time error";
+
+    toasts.clear();
+    form.setCommandSteps(cmd::Query, {[] { throw base::AppError(1, L"quiet"); }, [&] { ranOn = true; }});
     press(cmd::Query);
     EXPECT_FALSE(ranOn);
     EXPECT_TRUE(toasts.empty());
@@ -243,7 +249,7 @@ TEST_F(MainWindow, ConnectionResetReleasesButtonsAndResetsTheDetails)
     frmMain::SetText(form.lblText[6], L"bloodgulch");
     frmMain::SetText(form.txtPing, L"45");
     bool ranOn = false;
-    form.setCommandSteps(cmd::Launch, {[] { throw core::AppError(core::kErrConnectionReset, L"Connection reset"); },
+    form.setCommandSteps(cmd::Launch, {[] { throw base::AppError(base::kErrConnectionReset, L"Connection reset"); },
                               [&] { ranOn = true; }});
     press(cmd::Launch);
     EXPECT_FALSE(ranOn);

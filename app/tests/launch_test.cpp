@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace app;
 
@@ -112,13 +113,15 @@ protected:
     void StartServers(const std::string& scenario)
     {
         WriteFile(scratch.file(L"scenario.txt"), scenario);
-        serverPort = testsupport::FreePort(true);
         servers = std::make_unique<testsupport::LabProcess>(
-            L"labservers.exe", L"--scenario \"" + scratch.file(L"scenario.txt") + L"\" --first-port " +
-                                   std::to_wstring(serverPort) + L" --log \"" + scratch.file(L"servers.log") +
+            L"labservers.exe", L"--scenario \"" + scratch.file(L"scenario.txt") + L"\" --first-port 0 --list-out \"" +
+                                   scratch.file(L"list.txt") + L"\" --log \"" + scratch.file(L"servers.log") +
                                    L"\" --seconds 120");
         ASSERT_TRUE(testsupport::WaitForFileText(scratch.file(L"servers.log"), "listening", kWaitMs))
             << testsupport::ReadFileBytes(scratch.file(L"servers.log"));
+        const std::vector<int> ports = testsupport::ListPorts(scratch.file(L"list.txt"));
+        ASSERT_FALSE(ports.empty());
+        serverPort = ports.front();
     }
     void StartMirc()
     {

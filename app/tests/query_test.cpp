@@ -7,7 +7,7 @@
 #include "app/query.h"
 #include "app/refresh.h"
 #include "app/services.h"
-#include "core/apperror.h"
+#include "base/apperror.h"
 #include "core/registry.h"
 #include "core/settings.h"
 #include "testsupport/test_support.h"
@@ -111,18 +111,18 @@ protected:
     void StartLab(const std::string& scenario)
     {
         WriteFile(scratch.file(L"scenario.txt"), scenario);
-        firstPort = testsupport::FreePort(true);
         servers = std::make_unique<testsupport::LabProcess>(
-            L"labservers.exe", L"--scenario \"" + scratch.file(L"scenario.txt") + L"\" --first-port " +
-                                   std::to_wstring(firstPort) + L" --list-out \"" + scratch.file(L"list.txt") +
-                                   L"\" --log \"" + scratch.file(L"servers.log") + L"\" --seconds 120");
+            L"labservers.exe", L"--scenario \"" + scratch.file(L"scenario.txt") + L"\" --first-port 0 --list-out \"" +
+                                   scratch.file(L"list.txt") + L"\" --log \"" + scratch.file(L"servers.log") +
+                                   L"\" --seconds 120");
         ASSERT_TRUE(testsupport::WaitForFileText(scratch.file(L"servers.log"), "listening", kWaitMs))
             << testsupport::ReadFileBytes(scratch.file(L"servers.log"));
-        const int masterPort = testsupport::FreePort(false);
+        ports = testsupport::ListPorts(scratch.file(L"list.txt"));
         master = std::make_unique<testsupport::LabProcess>(
-            L"labmaster.exe", L"--port " + std::to_wstring(masterPort) + L" --list \"" + scratch.file(L"list.txt") +
-                                  L"\" --log \"" + scratch.file(L"master.log") + L"\" --seconds 120");
-        ASSERT_TRUE(testsupport::WaitForFileText(scratch.file(L"master.log"), "listening", kWaitMs));
+            L"labmaster.exe", L"--port 0 --list \"" + scratch.file(L"list.txt") + L"\" --log \"" +
+                                  scratch.file(L"master.log") + L"\" --seconds 120");
+        const int masterPort = testsupport::WaitForListeningPort(scratch.file(L"master.log"), kWaitMs);
+        ASSERT_NE(masterPort, 0) << testsupport::ReadFileBytes(scratch.file(L"master.log"));
         refresh().session.master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
     }
 
@@ -153,14 +153,15 @@ protected:
     void QueryServer(int index)
     {
         frmMain::SetText(form.txtIP, L"127.0.0.1");
-        frmMain::SetText(form.txtPort, std::to_wstring(firstPort + index));
+        frmMain::SetText(form.txtPort, std::to_wstring(labPort(index)));
         form.clickIt(cmd::Query);
         ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(form.ListView3) > 0; }));
     }
 
     testsupport::ScratchFolder scratch;
     std::unique_ptr<testsupport::LabProcess> servers, master;
-    int firstPort = 0;
+    std::vector<int> ports; // of the lab's servers in scenario order, picked by the system
+    int labPort(size_t server) const { return server < ports.size() ? ports[server] : 0; }
     frmMain form;
     std::vector<std::wstring> toasts, balloons, echoed;
     std::function<void()> onBalloon;
@@ -178,7 +179,7 @@ TEST_F(QueryLab, ExampleReplyBecomesTheRowWithItsTotalsAndRecord)
     StartLab(kAlpha);
     Refresh(1);
     ASSERT_EQ(form.grdServers.rows(), 1);
-    const std::wstring port = std::to_wstring(firstPort);
+    const std::wstring port = std::to_wstring(labPort(0));
     EXPECT_EQ(Row(1), (std::vector<std::wstring>{L"Alpha", L"...", L"127.0.0.1", port, L"Bloodgulch", L"5/16",
                                                  L"Ctf", L"No"}));
     EXPECT_EQ(form.grdServers.model().cell(1, 6).foreColor, std::optional<uint32_t>(RGB(255, 255, 255)));
@@ -191,7 +192,7 @@ TEST_F(QueryLab, ExampleReplyBecomesTheRowWithItsTotalsAndRecord)
     refresh().session.serversIni->Flush();
     const std::string ini = testsupport::ReadFileBytes(scratch.file(L"servers.ini"));
     EXPECT_NE(ini.find("name=Alpha"), std::string::npos) << ini;
-    EXPECT_NE(ini.find("port=" + std::to_string(firstPort)), std::string::npos) << ini;
+    EXPECT_NE(ini.find("port=" + std::to_string(labPort(0))), std::string::npos) << ini;
 
     // A second refresh starts from nothing.
     Refresh(1);
@@ -258,8 +259,8 @@ TEST_F(QueryLab, GameTypesCountInTheirTotalsAndFullServersAreRed)
     std::map<std::wstring, std::wstring> typeByPort;
     for (int r = 1; r <= form.grdServers.rows(); ++r)
         typeByPort[form.grdServers.cellText(r, 4)] = form.grdServers.cellText(r, 7);
-    EXPECT_EQ(typeByPort[std::to_wstring(firstPort)], L"Ctf");
-    EXPECT_EQ(typeByPort[std::to_wstring(firstPort + 3)], L"Slayer");
+    EXPECT_EQ(typeByPort[std::to_wstring(labPort(0))], L"Ctf");
+    EXPECT_EQ(typeByPort[std::to_wstring(labPort(3))], L"Slayer");
     EXPECT_EQ(frmMain::Text(form.txtCTF), L"2");
     EXPECT_EQ(frmMain::Text(form.txtSlayer), L"1");  // only "Slayer" exactly
     EXPECT_EQ(frmMain::Text(form.txtOther), L"4");   // slayer, King, Oddball, Race
@@ -288,7 +289,7 @@ TEST_F(QueryLab, DatagramsFromUnprobedSendersAddNoRow)
     EXPECT_EQ(form.grdServers.rows(), 1);
     EXPECT_EQ(frmMain::Text(form.txtPlayers), L"5");
     // The same server asked again within the refresh answers again: still one row.
-    refresh().session.master.QueryServer({0x7F000001u, static_cast<std::uint16_t>(firstPort)});
+    refresh().session.master.QueryServer({0x7F000001u, static_cast<std::uint16_t>(labPort(0))});
     Pump(500);
     EXPECT_EQ(form.grdServers.rows(), 1);
 }
@@ -297,7 +298,7 @@ TEST_F(QueryLab, HostileNamesChangeNoCellAndNoDetail)
 {
     StartLab("[server]\nname = Trap\nmaxplayers = 16\nmap = sidewinder\ngametype = Slayer\nmode = hostile\n");
     Refresh(1);
-    EXPECT_EQ(Row(1), (std::vector<std::wstring>{L"Trap", L"...", L"127.0.0.1", std::to_wstring(firstPort),
+    EXPECT_EQ(Row(1), (std::vector<std::wstring>{L"Trap", L"...", L"127.0.0.1", std::to_wstring(labPort(0)),
                                                  L"Sidewinder", L"12/16", L"Slayer", L"No"}));
     EXPECT_EQ(frmMain::Text(form.txtSlayer), L"1");
     EXPECT_EQ(frmMain::Text(form.txtOther), L"0");
@@ -316,7 +317,7 @@ TEST_F(QueryLab, DetailViewOfTheExampleReply)
              "[server]\nname = Padlocked\npassword = 1\n");
     echoTime = 79;
     QueryServer(0);
-    const std::wstring port = std::to_wstring(firstPort);
+    const std::wstring port = std::to_wstring(labPort(0));
     EXPECT_EQ(Items(form.ListView1, 2),
               (std::vector<std::wstring>{L"Game Version|01.00.07.0616", L"Server Port|" + port, L"Max. Players|16",
                                          L"Password|False", L"Map Name|bloodgulch", L"Dedicated|True",
@@ -364,7 +365,7 @@ TEST_F(QueryLab, QueryAndLaunchRefuseWhatTheyCannotSend)
 {
     // Our own server notes every datagram.
     winsock::Socket server(winsock::Protocol::Udp);
-    server.Bind(testsupport::FreePort(true), "127.0.0.1");
+    server.Bind(0, "127.0.0.1");
     std::vector<std::string> got;
     server.onDataArrival = [&](long) { got.push_back(server.GetData()); };
     const std::wstring port = std::to_wstring(server.LocalPort());
@@ -406,7 +407,7 @@ TEST_F(QueryLab, QueryAndLaunchRefuseWhatTheyCannotSend)
 TEST_F(QueryLab, ConnectionResetStopsTheRequeryWithOneBalloon)
 {
     winsock::Socket server(winsock::Protocol::Udp);
-    server.Bind(testsupport::FreePort(true), "127.0.0.1");
+    server.Bind(0, "127.0.0.1");
     frmMain::SetText(form.txtIP, L"127.0.0.1");
     frmMain::SetText(form.txtPort, std::to_wstring(server.LocalPort()));
     form.clickIt(cmd::AutoRefreshOn);
@@ -525,7 +526,7 @@ TEST_F(QueryLab, PingTicksWhileTheListIsSentWaitForItsEndThenPingEveryRowOnce)
 TEST_F(QueryLab, AutoSwitchesWriteTheirSettingAndDriveTheRequeryTimer)
 {
     const auto stored = [](const wchar_t* name) {
-        return core::RegGetString(HKEY_CURRENT_USER, core::kParametersKey, name);
+        return core::RegGetString(HKEY_CURRENT_USER, core::ParametersKey(), name);
     };
     struct Step {
         CommandIndex press;
@@ -560,7 +561,7 @@ TEST_F(QueryLab, RequeryTickQueriesOnlyWhileADetailViewIsShown)
 {
     StartLab(kAlpha);
     frmMain::SetText(form.txtIP, L"127.0.0.1");
-    frmMain::SetText(form.txtPort, std::to_wstring(firstPort));
+    frmMain::SetText(form.txtPort, std::to_wstring(labPort(0)));
     form.clickIt(cmd::ServersTab); // servers view: the tick does nothing
     switches().tmrRefresh_Timer();
     Pump(500);

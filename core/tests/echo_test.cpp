@@ -93,6 +93,6 @@ TEST(AutoSwitch, CommandsWriteTheirSettings)
         EXPECT_EQ(command.buttonValue, c.buttonValue) << which;
         EXPECT_EQ(std::wstring(command.picture), c.timerOn ? L"on" : L"off") << which;
         core::SaveAutoSwitch(command);
-        EXPECT_EQ(core::RegGetString(HKEY_CURRENT_USER, core::kParametersKey, c.setting), c.value) << which;
+        EXPECT_EQ(core::RegGetString(HKEY_CURRENT_USER, core::ParametersKey(), c.setting), c.value) << which;
     }
 }

@@ -11,6 +11,18 @@ TEST(GsSecKey, MatchesThePublishedKnownAnswer)
     EXPECT_EQ(core::GsSecKey("wookie", "Z5Nfb0"), "2/TYFMRc");
 }
 
+// Fixed answers for the game's own key: the lab's master checks with the same function, so
+// only these catch a fault in it.
+TEST(GsSecKey, KnownAnswersForTheGamesKey)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"ABCDEF", "mQpPAYfh"}, {"MASTER", "WAqkmn+u"}, {"QWERTY", "jv64ssET"},
+        {"IQHGTP", "LibH+zNt"}, {"ZZZZZZ", "uVWUkgDK"}, {"aaaaaa", "ztG1nPBJ"},
+    };
+    for (auto [challenge, answer] : cases)
+        EXPECT_EQ(core::GsSecKey(challenge, core::kGameKey), answer) << challenge;
+}
+
 TEST(GsSecKey, UsesOnlyTheFirstSixCharactersOfTheChallenge)
 {
     const std::string answer = core::GsSecKey("ABCDEF", core::kGameKey);

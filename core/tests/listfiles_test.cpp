@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/apperror.h"
+#include "base/apperror.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -82,8 +82,8 @@ TEST_F(ListFilesOnDisk, AppendingToAMissingFileFailsBeforeWriting)
     try {
         core::AddBuddyToIni(path(L"buddies.ini"), 1, L"x", L"");
         FAIL();
-    } catch (const core::AppError& error) {
-        EXPECT_EQ(error.number(), 13);
+    } catch (const base::Error& error) {
+        EXPECT_EQ(base::ToAppError(error).number(), 13);
     }
     EXPECT_FALSE(core::PathExists(path(L"buddies.ini")));
 }
@@ -108,8 +108,8 @@ TEST_F(ListFilesOnDisk, AFailedSaveLeavesTheOldFileWhole)
     core::CreateFavoritesIni(faves);
     core::AddFaveToIni(faves, 1, L"Home", L"", L"127.0.0.1:2302", L"CTF");
     core::AddFaveToIni(faves, 2, L"Lan", L"secret", L"192.168.0.9:2305", L"Slayer");
-    core::listfiles_testing::SetBeforeReplaceHook([](const std::wstring&) { throw core::AppError(75, L"injected"); });
-    EXPECT_THROW(core::saveFaves(faves, {}), core::AppError);
+    core::listfiles_testing::SetBeforeReplaceHook([](const std::wstring&) { throw base::Error(base::Fault::FileAccess, L"injected"); });
+    EXPECT_THROW(core::saveFaves(faves, {}), base::Error);
     EXPECT_EQ(ReadFileBytes(faves), kTwoFavourites);
     EXPECT_EQ(OtherFiles(faves), 0) << "no temporary file is left behind";
 }

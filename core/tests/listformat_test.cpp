@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/apperror.h"
+#include "base/apperror.h"
 
 namespace {
 
@@ -131,8 +131,8 @@ TEST(ListFiles, AppendGoesAfterTheCountEvenOverAStaleSection)
     try {
         core::AppendBuddy(missing, {L"x", L""});
         FAIL() << "expected a type mismatch";
-    } catch (const core::AppError& error) {
-        EXPECT_EQ(error.number(), 13);
+    } catch (const base::Error& error) {
+        EXPECT_EQ(base::ToAppError(error).number(), 13);
     }
     EXPECT_EQ(missing.Text(), L"") << "nothing is written before the count is known";
 }

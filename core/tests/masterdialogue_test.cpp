@@ -33,7 +33,6 @@ class MasterDialogueLab : public testing::Test {
 protected:
     void StartMaster(const std::vector<std::string>& servers, const std::wstring& options)
     {
-        port_ = testsupport::FreePort(false);
         std::string list;
         for (const std::string& server : servers)
             list += server + "\r\n";
@@ -42,10 +41,10 @@ protected:
         fwrite(list.data(), 1, list.size(), file);
         fclose(file);
         master_ = std::make_unique<testsupport::LabProcess>(
-            L"labmaster.exe", L"--port " + std::to_wstring(port_) + L" --list \"" + scratch_.file(L"list.txt") +
-                                  L"\" --log \"" + log() + L"\" --seconds 60 " + options);
-        ASSERT_TRUE(testsupport::WaitForFileText(log(), "listening on 127.0.0.1:" + std::to_string(port_), kWaitMs))
-            << testsupport::ReadFileBytes(log());
+            L"labmaster.exe", L"--port 0 --list \"" + scratch_.file(L"list.txt") + L"\" --log \"" + log() +
+                                  L"\" --seconds 60 " + options);
+        port_ = testsupport::WaitForListeningPort(log(), kWaitMs);
+        ASSERT_NE(port_, 0) << testsupport::ReadFileBytes(log());
     }
     std::wstring log() const { return scratch_.file(L"master.log"); }
     std::string logText() const { return testsupport::ReadFileBytes(log()); }
@@ -153,15 +152,13 @@ TEST_F(MasterDialogueLab, WaitsAreTakenFromTheScheduleSoLateRoundsDoNotAddUp)
 TEST_F(MasterDialogueLab, TakesTheMasterFromTheSetting)
 {
     StartMaster({}, L"--challenge QWERTY");
-    const std::wstring saved = core::RegGetString(HKEY_CURRENT_USER, core::kParametersKey, core::setting::MasterServer);
-    core::RegSetValue(HKEY_CURRENT_USER, core::kParametersKey, core::setting::MasterServer, REG_SZ,
+    // The test program's own settings root (see testsupport's main).
+    core::RegSetValue(HKEY_CURRENT_USER, core::ParametersKey(), core::setting::MasterServer, REG_SZ,
                       L"127.0.0.1:" + std::to_wstring(port_));
     core::MasterDialogue dialogue;
     bool queried = false;
     dialogue.onListQueried = [&] { queried = true; };
     dialogue.ReconnectMaster();
-    core::RegSetValue(HKEY_CURRENT_USER, core::kParametersKey, core::setting::MasterServer, REG_SZ,
-                      saved == core::kNotFound ? L"" : saved);
 
     ASSERT_TRUE(PumpUntil([&] { return queried; })) << logText();
     const std::string answer = core::GsSecKey("QWERTY", core::kGameKey);

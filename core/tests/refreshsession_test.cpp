@@ -49,18 +49,18 @@ protected:
     void StartLab(const std::string& scenario)
     {
         WriteFile(scratch.file(L"scenario.txt"), scenario);
-        firstPort = testsupport::FreePort(true);
         servers = std::make_unique<testsupport::LabProcess>(
-            L"labservers.exe", L"--scenario \"" + scratch.file(L"scenario.txt") + L"\" --first-port " +
-                                   std::to_wstring(firstPort) + L" --list-out \"" + scratch.file(L"list.txt") +
-                                   L"\" --log \"" + scratch.file(L"servers.log") + L"\" --seconds 120");
+            L"labservers.exe", L"--scenario \"" + scratch.file(L"scenario.txt") + L"\" --first-port 0 --list-out \"" +
+                                   scratch.file(L"list.txt") + L"\" --log \"" + scratch.file(L"servers.log") +
+                                   L"\" --seconds 120");
         ASSERT_TRUE(testsupport::WaitForFileText(scratch.file(L"servers.log"), "listening", kWaitMs))
             << testsupport::ReadFileBytes(scratch.file(L"servers.log"));
-        const int masterPort = testsupport::FreePort(false);
+        ports = testsupport::ListPorts(scratch.file(L"list.txt"));
         master = std::make_unique<testsupport::LabProcess>(
-            L"labmaster.exe", L"--port " + std::to_wstring(masterPort) + L" --list \"" + scratch.file(L"list.txt") +
-                                  L"\" --log \"" + scratch.file(L"master.log") + L"\" --seconds 120");
-        ASSERT_TRUE(testsupport::WaitForFileText(scratch.file(L"master.log"), "listening", kWaitMs));
+            L"labmaster.exe", L"--port 0 --list \"" + scratch.file(L"list.txt") + L"\" --log \"" +
+                                  scratch.file(L"master.log") + L"\" --seconds 120");
+        const int masterPort = testsupport::WaitForListeningPort(scratch.file(L"master.log"), kWaitMs);
+        ASSERT_NE(masterPort, 0) << testsupport::ReadFileBytes(scratch.file(L"master.log"));
         session.master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
     }
 
@@ -82,11 +82,16 @@ protected:
         core::MsgWait(300); // nothing more arrives
     }
 
-    std::uint16_t Port(int index) const { return static_cast<std::uint16_t>(firstPort + index); }
+    // The lab's servers' ports in scenario order, picked by the system.
+    std::uint16_t Port(int index) const
+    {
+        const auto at = static_cast<size_t>(index);
+        return index >= 0 && at < ports.size() ? static_cast<std::uint16_t>(ports[at]) : 0;
+    }
 
     testsupport::ScratchFolder scratch;
     std::unique_ptr<testsupport::LabProcess> servers, master;
-    int firstPort = 0;
+    std::vector<int> ports;
     core::RefreshSession session;
     core::Subscription onRow, onDone;
     std::vector<Row> rows;

@@ -1,5 +1,8 @@
 #include "core/registry.h"
 
+#include "core/autoswitch.h"
+#include "testsupport/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,6 +71,19 @@ TEST_F(Registry, OverlongValueIsNotFound)
 {
     core::RegSetValue(HKEY_CURRENT_USER, root, L"long", REG_SZ, std::wstring(5000, L'x'));
     EXPECT_EQ(core::RegGetString(HKEY_CURRENT_USER, root, L"long"), L"Not Found");
+}
+
+TEST(SettingsRoot, ATestProgramWritesBelowItsOwnRootOnly)
+{
+    const std::wstring root = core::SettingsRoot();
+    EXPECT_EQ(root.rfind(std::wstring(testsupport::kTestSettingsRoot) + L"\\core_win_tests-", 0), 0u) << root;
+    const std::wstring realKey = std::wstring(core::kProgramSettingsRoot) + L"\\brimlow\\TorvaneX\\Settings\\Parameters";
+    const std::wstring before = core::RegGetString(HKEY_CURRENT_USER, realKey, core::setting::AutoJoin);
+    core::SaveAutoSwitch(core::AutoSwitchCommandOf(before == L"1" ? core::AutoSwitch::JoinOff : core::AutoSwitch::JoinOn));
+    EXPECT_EQ(core::RegGetString(HKEY_CURRENT_USER, root + L"\\brimlow\\TorvaneX\\Settings\\Parameters",
+                                 core::setting::AutoJoin),
+              before == L"1" ? L"0" : L"1");
+    EXPECT_EQ(core::RegGetString(HKEY_CURRENT_USER, realKey, core::setting::AutoJoin), before);
 }
 
 } // namespace

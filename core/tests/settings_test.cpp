@@ -20,3 +20,14 @@ TEST(ParseMasterServer, ReadsHostAndOptionalPort)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(core::ParseMasterServer(text), expected) << text;
 }
+
+TEST(SettingsRoot, TheProgramsKeysFollowTheRoot)
+{
+    const std::wstring saved = core::SettingsRoot();
+    EXPECT_EQ(core::ParametersKey(), saved + L"\\brimlow\\TorvaneX\\Settings\\Parameters");
+    core::SetSettingsRoot(L"Software\\Elsewhere");
+    EXPECT_EQ(core::SettingsKey(), L"Software\\Elsewhere\\brimlow\\TorvaneX\\Settings");
+    EXPECT_EQ(core::ParametersKey(), L"Software\\Elsewhere\\brimlow\\TorvaneX\\Settings\\Parameters");
+    EXPECT_EQ(core::ColorsKey(), L"Software\\Elsewhere\\brimlow\\TorvaneX\\Settings\\Colors");
+    core::SetSettingsRoot(saved);
+}

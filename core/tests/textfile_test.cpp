@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/apperror.h"
+#include "base/apperror.h"
 #include "testsupport/test_support.h"
 
 TEST(SaveTextFile, ReplacesContentAndEndsWithCrLf)
@@ -19,7 +19,7 @@ TEST(SaveTextFile, UnwritablePathRaisesAnError)
     try {
         core::SaveTextFile(L"x", L"C:\\no\\such\\folder\\x.txt");
         FAIL() << "no error raised";
-    } catch (const core::AppError& error) {
-        EXPECT_EQ(error.number(), 75);
+    } catch (const base::Error& error) {
+        EXPECT_EQ(base::ToAppError(error).number(), 75);
     }
 }

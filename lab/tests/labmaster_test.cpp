@@ -20,20 +20,19 @@ std::string Request(const std::string& answer)
 
 class LabMaster : public testing::Test {
 protected:
-    // Starts labmaster on a free port with `options` and waits until it listens.
+    // Starts labmaster on a port the system picks, with `options`, and waits until it listens.
     void Start(const std::wstring& options)
     {
-        port_ = testsupport::FreePort(false);
         const std::string list = "# lab servers\r\n127.0.0.1:2302\r\n\r\n200.10.0.1:2052\r\n10.0.0.2:65535\r\n";
         FILE* file = _wfopen(scratch_.file(L"list.txt").c_str(), L"wb");
         ASSERT_NE(file, nullptr);
         fwrite(list.data(), 1, list.size(), file);
         fclose(file);
         master_ = std::make_unique<testsupport::LabProcess>(
-            L"labmaster.exe", L"--port " + std::to_wstring(port_) + L" --list \"" + scratch_.file(L"list.txt") +
-                                  L"\" --log \"" + log() + L"\" --seconds 60 " + options);
-        ASSERT_TRUE(testsupport::WaitForFileText(log(), "listening on 127.0.0.1:" + std::to_string(port_), kWaitMs))
-            << testsupport::ReadFileBytes(log());
+            L"labmaster.exe", L"--port 0 --list \"" + scratch_.file(L"list.txt") + L"\" --log \"" + log() +
+                                  L"\" --seconds 60 " + options);
+        port_ = testsupport::WaitForListeningPort(log(), kWaitMs);
+        ASSERT_NE(port_, 0) << testsupport::ReadFileBytes(log());
     }
     std::wstring log() const { return scratch_.file(L"master.log"); }
     std::string logText() const { return testsupport::ReadFileBytes(log()); }
@@ -118,8 +117,7 @@ TEST_F(LabMaster, StopsWhenToldOrWhenItsTimeIsUp)
     EXPECT_EQ(master_->wait(kWaitMs), 0);
     EXPECT_TRUE(testsupport::WaitForFileText(log(), "stopped", kWaitMs));
 
-    testsupport::LabProcess brief(L"labmaster.exe", L"--port " + std::to_wstring(testsupport::FreePort(false)) +
-                                                        L" --seconds 1");
+    testsupport::LabProcess brief(L"labmaster.exe", L"--port 0 --seconds 1");
     EXPECT_EQ(brief.wait(kWaitMs), 0);
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -54,16 +56,16 @@ class LabServers : public testing::Test {
 protected:
     void Start(const std::wstring& options)
     {
-        firstPort_ = testsupport::FreePort(true);
         FILE* file = _wfopen(scratch_.file(L"scenario.txt").c_str(), L"wb");
         ASSERT_NE(file, nullptr);
         fputs(kScenario, file);
         fclose(file);
         servers_ = std::make_unique<testsupport::LabProcess>(
-            L"labservers.exe", L"--first-port " + std::to_wstring(firstPort_) + L" --log \"" + log() +
-                                   L"\" --list-out \"" + scratch_.file(L"list.txt") + L"\" --seconds 60 " + options);
+            L"labservers.exe", L"--first-port 0 --log \"" + log() + L"\" --list-out \"" + scratch_.file(L"list.txt") +
+                                   L"\" --seconds 60 " + options);
         ASSERT_TRUE(testsupport::WaitForFileText(log(), "listening on 127.0.0.1:", kWaitMs))
             << testsupport::ReadFileBytes(log());
+        ports_ = testsupport::ListPorts(scratch_.file(L"list.txt"));
     }
     void StartScenario() { Start(L"--scenario \"" + scratch_.file(L"scenario.txt") + L"\""); }
     std::wstring log() const { return scratch_.file(L"servers.log"); }
@@ -72,7 +74,8 @@ protected:
     labtest::WinsockSession winsock_;
     testsupport::ScratchFolder scratch_;
     std::unique_ptr<testsupport::LabProcess> servers_;
-    int firstPort_ = 0;
+    std::vector<int> ports_; // of the servers in scenario order, picked by the system
+    int port(size_t server) const { return server < ports_.size() ? ports_[server] : 0; }
 };
 
 TEST_F(LabServers, AnswersEachStatusQueryWithOneDatagramInTheServersKeyOrder)
@@ -90,7 +93,7 @@ TEST_F(LabServers, AnswersEachStatusQueryWithOneDatagramInTheServersKeyOrder)
         "player_0", "player_1", "score_0",  "score_1",    "ping_0",   "ping_1",       "team_0",     "team_1",
         "team_t0",  "team_t1",  "score_t0", "score_t1",   "final",    "queryid"};
     for (const char* query : {"\\status", "\\status\\", "\\query", "\\"}) {
-        const auto replies = labtest::UdpExchange(firstPort_, query, kQuietMs);
+        const auto replies = labtest::UdpExchange(port(0), query, kQuietMs);
         ASSERT_EQ(replies.size(), 1u) << query;
         EXPECT_EQ(replies[0], expected) << query;
         EXPECT_EQ(Keys(replies[0]), keys) << query;
@@ -101,22 +104,22 @@ TEST_F(LabServers, AnswersEachStatusQueryWithOneDatagramInTheServersKeyOrder)
 TEST_F(LabServers, IgnoresOtherDatagramsAndSilentServersAnswerNothing)
 {
     StartScenario();
-    EXPECT_TRUE(labtest::UdpExchange(firstPort_, "\\basic\\", kQuietMs).empty());
-    EXPECT_TRUE(labtest::UdpExchange(firstPort_ + 1, "\\status", kQuietMs).empty());
+    EXPECT_TRUE(labtest::UdpExchange(port(0), "\\basic\\", kQuietMs).empty());
+    EXPECT_TRUE(labtest::UdpExchange(port(1), "\\status", kQuietMs).empty());
     const std::string text = logText();
-    EXPECT_NE(text.find("port " + std::to_string(firstPort_) + ": not a status query; ignored"), std::string::npos) << text;
-    EXPECT_NE(text.find("port " + std::to_string(firstPort_ + 1) + ": silent; no answer"), std::string::npos) << text;
+    EXPECT_NE(text.find("port " + std::to_string(port(0)) + ": not a status query; ignored"), std::string::npos) << text;
+    EXPECT_NE(text.find("port " + std::to_string(port(1)) + ": silent; no answer"), std::string::npos) << text;
 }
 
 TEST_F(LabServers, DelayedAndHostileServersStillAnswerOnce)
 {
     StartScenario();
-    const auto slow = labtest::UdpExchange(firstPort_ + 2, "\\status", 300 + kQuietMs * 2);
+    const auto slow = labtest::UdpExchange(port(2), "\\status", 300 + kQuietMs * 2);
     ASSERT_EQ(slow.size(), 1u);
     EXPECT_EQ(slow[0].rfind("\\hostname\\Slow\\", 0), 0u);
     EXPECT_NE(logText().find("answer in 300 ms"), std::string::npos);
 
-    const auto nasty = labtest::UdpExchange(firstPort_ + 3, "\\", kQuietMs);
+    const auto nasty = labtest::UdpExchange(port(3), "\\", kQuietMs);
     ASSERT_EQ(nasty.size(), 1u);
     EXPECT_NE(nasty[0].find("\\player_0\\numplayers\\player_1\\password\\"), std::string::npos) << nasty[0];
     EXPECT_NE(nasty[0].find("two\r\nlines"), std::string::npos);
@@ -126,11 +129,15 @@ TEST_F(LabServers, DelayedAndHostileServersStillAnswerOnce)
 TEST_F(LabServers, WritesTheListForTheMasterAndRepeatsTheScenarioForALargerCount)
 {
     Start(L"--scenario \"" + scratch_.file(L"scenario.txt") + L"\" --count 6");
+    ASSERT_EQ(ports_.size(), 6u);
     std::string expected;
-    for (int i = 0; i < 6; ++i)
-        expected += "127.0.0.1:" + std::to_string(firstPort_ + i) + "\r\n";
+    for (int given : ports_) {
+        EXPECT_GT(given, 0);
+        expected += "127.0.0.1:" + std::to_string(given) + "\r\n";
+    }
     EXPECT_EQ(testsupport::ReadFileBytes(scratch_.file(L"list.txt")), expected);
-    const auto replies = labtest::UdpExchange(firstPort_ + 4, "\\status", kQuietMs);
+    EXPECT_EQ(std::set<int>(ports_.begin(), ports_.end()).size(), 6u) << "a port each";
+    const auto replies = labtest::UdpExchange(port(4), "\\status", kQuietMs);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].rfind("\\hostname\\Alpha\\", 0), 0u) << "server 5 is the scenario's first again";
 }
@@ -138,11 +145,11 @@ TEST_F(LabServers, WritesTheListForTheMasterAndRepeatsTheScenarioForALargerCount
 TEST_F(LabServers, TheDefaultScenarioHasNormalAndOversizedServers)
 {
     Start(L"--count 42");
-    const auto normal = labtest::UdpExchange(firstPort_, "\\status", kQuietMs);
+    const auto normal = labtest::UdpExchange(port(0), "\\status", kQuietMs);
     ASSERT_EQ(normal.size(), 1u);
     EXPECT_EQ(Keys(normal[0]).front(), "hostname");
     EXPECT_EQ(Keys(normal[0]).back(), "queryid");
-    const auto oversized = labtest::UdpExchange(firstPort_ + 41, "\\status", kQuietMs);
+    const auto oversized = labtest::UdpExchange(port(41), "\\status", kQuietMs);
     ASSERT_EQ(oversized.size(), 1u);
     EXPECT_EQ(oversized[0].size(), lab::kOversizedReplyBytes);
 }
@@ -154,7 +161,7 @@ TEST_F(LabServers, RefusesABadScenario)
     fputs("[server]\nmode = noisy\n", file);
     fclose(file);
     testsupport::LabProcess bad(L"labservers.exe", L"--scenario \"" + scratch_.file(L"bad.txt") + L"\" --log \"" + log() +
-                                                       L"\" --first-port " + std::to_wstring(testsupport::FreePort(true)));
+                                                       L"\" --first-port 0");
     EXPECT_EQ(bad.wait(kWaitMs), 2);
     EXPECT_NE(logText().find("scenario line 2: unknown mode 'noisy'"), std::string::npos) << logText();
 }

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "core/apperror.h"
+#include "base/apperror.h"
 #include "lab/zipwriter.h"
 #include "maps/cunzip.h"
 #include "maps/munzip.h"
@@ -191,8 +191,13 @@ TEST_F(CUnzip, FileListFieldsAndIndexes)
     EXPECT_EQ(unzip.FileDirectory(2), L"");
     EXPECT_EQ(unzip.FileCompressionMethod(2), L"Stored");
     EXPECT_TRUE(unzip.FileEncrypted(2));
-    EXPECT_THROW(unzip.Filename(0), core::AppError);
-    EXPECT_THROW(unzip.FileSelected(3, true), core::AppError);
+    try {
+        (void)unzip.Filename(0);
+        ADD_FAILURE() << "index 0 must fail";
+    } catch (const base::Error& error) {
+        EXPECT_EQ(base::ToAppError(error).number(), 9);
+    }
+    EXPECT_THROW(unzip.FileSelected(3, true), base::Error);
     EXPECT_EQ(unzip.Directory(), 0);
     EXPECT_EQ(unzip.FileCount(), 4); // listed twice
     unzip.ZipFile(unzip.ZipFile());

@@ -113,6 +113,7 @@ struct ControlLayout {
 // The stored settings of all controls of one window, in declared order.
 class FormLayout {
 public:
+    // The reference holds until the next add.
     ControlLayout& add(std::wstring name, int index = -1, std::wstring type = {});
     // Case-insensitive name; nullptr when missing.
     const ControlLayout* find(const std::wstring& name, int index = -1) const;

@@ -12,7 +12,7 @@ TickSource*& Current()
 }
 } // namespace
 
-TickSource& Ticks() { return Current() ? *Current() : WindowTimerTicks(); }
+TickSource* InstalledTicks() { return Current(); }
 
 ScopedTickSource::ScopedTickSource(TickSource& source) : previous_(Current()) { Current() = &source; }
 ScopedTickSource::~ScopedTickSource() { Current() = previous_; }

@@ -39,10 +39,13 @@ public:
     virtual std::unique_ptr<Ticker> create(std::function<void()> onTick, TickerIdentity identity = {}) = 0;
 };
 
-// The source controls use now: the window system's timers unless a test installed one.
+// The source controls use now: the window system's timers unless a test installed one
+// (ticks_win.cpp).
 TickSource& Ticks();
 // The window system's timer source (ticks_win.cpp).
 TickSource& WindowTimerTicks();
+// The source a ScopedTickSource installed, or null.
+TickSource* InstalledTicks();
 
 // Installs a source for its lifetime (tests); the previous one comes back afterwards.
 class ScopedTickSource {

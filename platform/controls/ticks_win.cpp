@@ -82,4 +82,6 @@ TickSource& WindowTimerTicks()
     return source;
 }
 
+TickSource& Ticks() { return InstalledTicks() ? *InstalledTicks() : WindowTimerTicks(); }
+
 } // namespace controls

@@ -1,13 +1,17 @@
 #include "platform/grid/gridmodel.h"
 
-#include "core/apperror.h"
+#include "base/error.h"
 
 #include <algorithm>
 
 namespace grid {
 
 namespace {
-[[noreturn]] void OutOfRange() { throw core::AppError(9, L"Subscript out of range"); }
+[[noreturn]] void OutOfRange(const wchar_t* what, int index, int count)
+{
+    throw base::Error(base::Fault::IndexOutOfRange, std::wstring(L"grid ") + what + L" " + std::to_wstring(index) +
+                                                        L" is outside 1.." + std::to_wstring(count));
+}
 } // namespace
 
 void GridModel::addColumn(Column column)
@@ -20,7 +24,7 @@ void GridModel::addColumn(Column column)
 const Column& GridModel::column(int col) const
 {
     if (col < 1 || col > columns())
-        OutOfRange();
+        OutOfRange(L"column", col, columns());
     return columns_[static_cast<size_t>(col - 1)];
 }
 
@@ -64,8 +68,10 @@ void GridModel::clear(bool removeColumns)
 
 void GridModel::checkCell(int row, int col) const
 {
-    if (row < 1 || row > rows() || col < 1 || col > columns())
-        OutOfRange();
+    if (row < 1 || row > rows())
+        OutOfRange(L"row", row, rows());
+    if (col < 1 || col > columns())
+        OutOfRange(L"column", col, columns());
 }
 
 Cell& GridModel::writable(int row, int col)
@@ -100,14 +106,14 @@ void GridModel::setCellDetails(int row, int col, std::wstring text, uint32_t tex
 bool GridModel::rowVisible(int row) const
 {
     if (row < 1 || row > rows())
-        OutOfRange();
+        OutOfRange(L"row", row, rows());
     return !rows_[static_cast<size_t>(row - 1)].hidden;
 }
 
 void GridModel::setRowVisible(int row, bool visible)
 {
     if (row < 1 || row > rows())
-        OutOfRange();
+        OutOfRange(L"row", row, rows());
     Row& target = rows_[static_cast<size_t>(row - 1)];
     if (target.hidden == !visible)
         return;

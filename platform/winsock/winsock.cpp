@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/apperror.h"
+#include "base/error.h"
 #include "platform/window/messagewindow.h"
 
 namespace winsock {
@@ -77,7 +77,7 @@ std::string AddressText(const in_addr& address)
     return text;
 }
 
-core::AppError SocketError(long number) { return core::AppError(number, SocketErrorText(number)); }
+base::Error SocketError(long number) { return base::Error(base::Fault::Socket, SocketErrorText(number), number); }
 
 } // namespace
 
@@ -235,9 +235,9 @@ void Socket::StartConnect(uint32_t addressNetworkOrder)
 {
     try {
         EnsureSocket();
-    } catch (const core::AppError& error) {
+    } catch (const base::Error& error) {
         state_ = State::Error;
-        RaiseError(error.number());
+        RaiseError(error.code());
         return;
     }
     sockaddr_in remote{};
@@ -438,8 +438,8 @@ intptr_t Socket::HandleMessage(unsigned message, uintptr_t wParam, intptr_t lPar
     case FD_WRITE:
         try {
             FlushSend();
-        } catch (const core::AppError& failure) {
-            RaiseError(failure.number());
+        } catch (const base::Error& failure) {
+            RaiseError(failure.code());
         }
         break;
     case FD_CLOSE:

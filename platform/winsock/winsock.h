@@ -27,7 +27,8 @@ enum class State : int {
     Error = 9,
 };
 
-// Error numbers raised as core::AppError.
+// Socket error numbers of our own, raised as base::Error (Fault::Socket, code()) like the
+// system's.
 inline constexpr long kErrWrongState = 40006;  // send on a TCP socket that is not connected
 inline constexpr long kErrInvalidArgument = 40020;
 
@@ -57,14 +58,14 @@ public:
     // Closes the socket (both protocols); a later Connect or SendData opens a new one.
     void Close();
     // TCP: queues the bytes on the connection. UDP: one datagram to the remote host and
-    // port. Throws core::AppError with the socket error number on failure.
+    // port. Throws base::Error (Fault::Socket) with the socket error number on failure.
     void SendData(std::string_view bytes);
     // UDP: one datagram to an address and port given as numbers (the address in host
     // order, a.b.c.d being a<<24 | b<<16 | c<<8 | d); no remote host is set or resolved.
     // Throws like SendData.
     void SendDatagram(std::uint32_t address, std::uint16_t port, std::string_view bytes);
     // TCP: every byte received and not yet read. UDP: the datagram of the current data
-    // event; throws core::AppError when that event reports a failed read (10054 when the
+    // event; throws base::Error (Fault::Socket) when that event reports a failed read (10054 when the
     // peer's port is unreachable).
     std::string GetData();
     // The peer: for UDP the sender of the current datagram.

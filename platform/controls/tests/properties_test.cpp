@@ -77,7 +77,7 @@ TEST(ControlsLayout, TextFormRoundTrip)
     EXPECT_EQ(back.controls()[0].name, L"cmdMenu");
     EXPECT_EQ(back.controls()[0].index, 3);
     EXPECT_EQ(back.controls()[0].type, L"rbButtons_H");
-    EXPECT_EQ(back.controls()[0].props, b.props);
+    EXPECT_EQ(back.controls()[0].props, layout.controls()[0].props); // the second add may have moved b
     ASSERT_NE(back.find(L"CMDCOLORS"), nullptr);
     EXPECT_EQ(back.find(L"cmdColors")->props.readLong(L"CapAlign", 2), -1);
     EXPECT_EQ(back.find(L"cmdMenu", 4), nullptr);

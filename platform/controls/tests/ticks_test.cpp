@@ -9,8 +9,9 @@ TEST(ControlsManualTicks, AdvanceFiresOncePerInterval)
     ManualTickSource source;
     ScopedTickSource scope(source);
     int a = 0, b = 0;
-    auto ta = Ticks().create([&] { ++a; });
-    auto tb = Ticks().create([&] { ++b; });
+    ASSERT_EQ(InstalledTicks(), &source);
+    auto ta = InstalledTicks()->create([&] { ++a; });
+    auto tb = InstalledTicks()->create([&] { ++b; });
     ta->start(50);
     tb->start(20);
     source.advance(49);

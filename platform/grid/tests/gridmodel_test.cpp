@@ -1,6 +1,6 @@
 #include "platform/grid/gridmodel.h"
 
-#include "core/apperror.h"
+#include "base/apperror.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ int ErrorNumber(const std::function<void()>& f)
 {
     try {
         f();
-    } catch (const core::AppError& e) {
-        return static_cast<int>(e.number());
+    } catch (const base::Error& e) {
+        return static_cast<int>(base::ToAppError(e).number());
     }
     return 0;
 }

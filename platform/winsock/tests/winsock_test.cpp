@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/apperror.h"
+#include "base/apperror.h"
 #include "testsupport/test_support.h"
 
 using namespace std::string_literals;
@@ -71,15 +71,15 @@ TEST(UdpSocket, AnInjectedErrorArrivesAsAFailedRead)
         bytes = bytesTotal;
         try {
             socket.GetData();
-        } catch (const core::AppError& error) {
-            readError = error.number();
+        } catch (const base::Error& error) {
+            readError = base::ToAppError(error).number();
         }
     };
-    socket.InjectReadError(core::kErrConnectionReset);
+    socket.InjectReadError(base::kErrConnectionReset);
     EXPECT_EQ(errorNumber, 0) << "the error arrives as an event, not inside the call";
     ASSERT_TRUE(PumpUntil([&] { return bytes == 0; }));
-    EXPECT_EQ(errorNumber, core::kErrConnectionReset);
-    EXPECT_EQ(readError, core::kErrConnectionReset);
+    EXPECT_EQ(errorNumber, base::kErrConnectionReset);
+    EXPECT_EQ(readError, base::kErrConnectionReset);
     EXPECT_EQ(socket.GetData(), "") << "the failure is reported once";
 }
 
@@ -199,8 +199,8 @@ TEST(TcpSocket, FailuresAreReported)
     try {
         client.SendData("x");
         FAIL() << "sending before connecting must fail";
-    } catch (const core::AppError& failure) {
-        EXPECT_EQ(failure.number(), winsock::kErrWrongState);
+    } catch (const base::Error& failure) {
+        EXPECT_EQ(base::ToAppError(failure).number(), winsock::kErrWrongState);
     }
     long error = 0;
     client.onError = [&](long number, const std::wstring&) { error = number; };

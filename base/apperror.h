@@ -1,16 +1,19 @@
 // A numbered run-time error: what a failing step raises to the handler that traps it.
 // Handlers show "Error # " with the number and description, or go on, as each decides.
+// Layers raise base::Error; ToAppError gives the number and text a trap shows for it.
 #pragma once
+
+#include "base/error.h"
 
 #include <stdexcept>
 #include <string>
 
-namespace core {
+namespace base {
 
 class AppError : public std::runtime_error {
 public:
     AppError(long number, std::wstring description)
-        : std::runtime_error("application error"), number_(number), description_(std::move(description))
+        : std::runtime_error(Utf8(description)), number_(number), description_(std::move(description))
     {
     }
     long number() const { return number_; }
@@ -22,7 +25,12 @@ private:
 };
 
 // Error numbers the program tests for by value.
-inline constexpr long kErrConnectionReset = 10054;
+inline constexpr long kErrConnectionReset = 10054; // also the socket error number
 inline constexpr long kErrFileAccess = 75;
 
-} // namespace core
+// The run-time error a trap shows for a layer's failure: 9 for an index out of range, 13
+// for no number, 6 for a number too large, 75 for a file, the socket's own number and text
+// for a socket.
+AppError ToAppError(const Error& error);
+
+} // namespace base

@@ -1,0 +1,36 @@
+// What went wrong inside a layer, said in that layer's own terms. Layers raise base::Error;
+// only the edge that shows a failure to the user turns it into a numbered run-time error
+// (base/apperror.h).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace base {
+
+enum class Fault {
+    IndexOutOfRange, // an index outside what a list holds
+    NotANumber,      // text read as a number is none
+    NumberTooLarge,  // a number outside the range that must hold it
+    FileAccess,      // a file that cannot be opened, read or written
+    Socket,          // a socket failure; code() is the socket error number
+};
+
+class Error : public std::runtime_error {
+public:
+    // description: what went wrong, for a log or a developer (what() carries it as UTF-8).
+    Error(Fault fault, const std::wstring& description, long code = 0);
+    Fault fault() const { return fault_; }
+    long code() const { return code_; }
+    const std::wstring& description() const { return description_; }
+
+private:
+    Fault fault_;
+    long code_;
+    std::wstring description_;
+};
+
+// Wide text as UTF-8 (UTF-16 or UTF-32 wide characters, as the compiler has them).
+std::string Utf8(const std::wstring& text);
+
+} // namespace base

@@ -1,0 +1,41 @@
+#include "base/apperror.h"
+#include "base/error.h"
+
+#include <gtest/gtest.h>
+
+TEST(AppError, ALayersFailureShowsAsItsRunTimeError)
+{
+    struct Case {
+        base::Fault fault;
+        long code;
+        long number;
+        const wchar_t* text;
+    } cases[] = {
+        {base::Fault::IndexOutOfRange, 0, 9, L"Subscript out of range"},
+        {base::Fault::NotANumber, 0, 13, L"Type mismatch"},
+        {base::Fault::NumberTooLarge, 0, 6, L"Overflow"},
+        {base::Fault::FileAccess, 0, 75, L"Path/file access error"},
+        // A socket keeps its own number and text.
+        {base::Fault::Socket, 10054, 10054, L"what went wrong"},
+        {base::Fault::Socket, 40006, 40006, L"what went wrong"},
+    };
+    for (const Case& c : cases) {
+        const base::Error error(c.fault, L"what went wrong", c.code);
+        const base::AppError shown = base::ToAppError(error);
+        EXPECT_EQ(shown.number(), c.number) << c.text;
+        EXPECT_EQ(shown.description(), c.text);
+        EXPECT_STREQ(shown.what(), base::Utf8(c.text).c_str());
+        EXPECT_STREQ(error.what(), "what went wrong");
+    }
+}
+
+TEST(Utf8, EncodesEveryPlaneAndReplacesLoneHalves)
+{
+    EXPECT_EQ(base::Utf8(L""), "");
+    EXPECT_EQ(base::Utf8(L"cannot open C:\\x"), "cannot open C:\\x");
+    EXPECT_EQ(base::Utf8(L"caf\u00e9 \u20ac"), "caf\xc3\xa9 \xe2\x82\xac");
+    EXPECT_EQ(base::Utf8(L"\U0001F600"), "\xf0\x9f\x98\x80");
+    std::wstring lone(1, static_cast<wchar_t>(0xD800));
+    lone += L'x';
+    EXPECT_EQ(base::Utf8(lone), "\xef\xbf\xbdx");
+}
