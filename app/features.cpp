@@ -1,6 +1,7 @@
 #include "app/features.h"
 
 #include "app/autoswitch.h"
+#include "app/favorites.h"
 #include "app/ping.h"
 #include "app/gamelaunch.h"
 #include "app/query.h"
@@ -18,6 +19,7 @@ void InstallFeatures(frmMain& form)
     InstallAutoSwitches(form);
     InstallGameLaunch(form);
     InstallColorTheme(form);
+    InstallFavorites(form);
 }
 
 } // namespace app

@@ -32,6 +32,8 @@ constexpr COLORREF kSideBack = RGB(18, 24, 56);
 constexpr COLORREF kText = RGB(247, 247, 247);
 constexpr COLORREF kDimText = RGB(160, 170, 200);
 constexpr COLORREF kAccent = RGB(255, 196, 64);
+// The favourites list's place on its view and its design size (377 x 337 pixels at 96 dpi), in twips.
+constexpr int kMyFavesLeft = 240, kMyFavesTop = 600, kMyFavesWidth = 377 * 15, kMyFavesHeight = 337 * 15;
 
 // Control ids of the plain controls the form listens to.
 enum : int {
@@ -588,8 +590,13 @@ void frmMain::createControls()
     place(PellowLabel2.hWnd(), 3330, 2760, 2250, 3570);
 
     // Favourites list and editor.
-    myFaves1.create(picFaves.hwnd, L"myFaves1", RGB(20, 26, 60));
-    place(myFaves1.hwnd, 240, 600, 7200, 4800);
+    try {
+        auto px = [this](int twips) { return MulDiv(twips, dpi_, 1440); };
+        myFaves1.create(picFaves.hwnd, px(kMyFavesLeft), px(kMyFavesTop), px(kMyFavesWidth), px(kMyFavesHeight),
+                        idOther);
+    } catch (const std::exception&) {
+        // Without its list the window still works; the favourite commands then fail in their trap.
+    }
     const wchar_t* editorCaptions[] = {L"Title:", L"Address:", L"Port:", L"Game type:", L"Password:"};
     for (int i = 0; i < 5; ++i) {
         lblText[static_cast<size_t>(32 + i)] = label(picFaves2.hwnd, editorCaptions[i], 180, 330 + i * 510, 1200, 270);
@@ -705,7 +712,9 @@ void frmMain::ArrangeMainForm()
     shpInfo[0].pixels = {px, controls::PixelsFromTwips(180, dpi_), controls::PixelsFromTwips(l.picScore.width - 60, dpi_),
                          controls::PixelsFromTwips(1980, dpi_)};
     const int viewWidth = l.PicBG.width;
-    place(myFaves1.hwnd, 240, 600, std::max(viewWidth - 480, 0), std::max(l.picFaves.height - 780, 0));
+    // The favourites list keeps its design size unless the view is narrower.
+    place(myFaves1.hwnd(), kMyFavesLeft, kMyFavesTop, std::min(kMyFavesWidth, std::max(viewWidth - 480, 0)),
+          kMyFavesHeight);
     const int width = l.statusStrip.width;
     place(lblCount, 120, l.statusStrip.top + 90, 3600, 270);
     place(lblPlayers, 3840, l.statusStrip.top + 90, std::max(width - 7200, 0), 270);
@@ -734,7 +743,8 @@ void frmMain::Form_QueryUnload()
 
 void frmMain::Form_Unload()
 {
-    // Saving the favourites and releasing the tray object come with their windows.
+    // The favourites are saved here; releasing the tray object comes with its window.
+    events_.unloading.raise();
     core::UnloadAllForms2();
     try {
         core::UnloadAllForms();

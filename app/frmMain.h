@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/controls.h"
+#include "app/faveslist.h"
 #include "app/layout.h"
 #include "platform/controls/units.h"
 #include "app/mainwindow.h"
@@ -118,7 +119,9 @@ public:
     std::unique_ptr<imagebutton::rbButtons_H> cmdColors;
     ui::PellowLabel PellowLabel1, PellowLabel2;
     Panel PicBG, picSettings, PicAbout, PicChat, picTools, picFaves, picFaves2, picRef, PicServers, picScore;
-    Panel picJoin, picRefresh, picExeStatus, picLaunch, pIcon, myFaves1;
+    Panel picJoin, picRefresh, picExeStatus, picLaunch, pIcon;
+    // The favourites: the list control of Pinboard.dll.
+    FavesList myFaves1;
     grid::vbalGrid grdServers;
     HWND ListView1 = nullptr, ListView2 = nullptr, ListView3 = nullptr, ListView4 = nullptr, ListView5 = nullptr;
     HWND txtIP = nullptr, txtPort = nullptr, txtPing = nullptr, txtHaloPath = nullptr;

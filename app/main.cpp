@@ -2,8 +2,11 @@
 #include "app/frmMain.h"
 
 #include <windows.h>
+#include <ole2.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
+namespace {
+
+int Run(int show)
 {
     app::frmMain& main = app::frmMain::Instance();
     main.setQuitOnClose(true);
@@ -18,4 +21,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
         DispatchMessageW(&message);
     }
     return 0;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
+{
+    // Drops on the favourites list reach it through OLE.
+    const bool ole = SUCCEEDED(OleInitialize(nullptr));
+    const int result = Run(show);
+    if (ole)
+        OleUninitialize();
+    return result;
 }

@@ -36,6 +36,8 @@ struct MainEvents {
     core::Event<> gameEnded;
     // A detail reply named this map; the name is safe as a file name.
     core::Event<const std::wstring&> detailMap;
+    // The main window unloads (the program is closing): the favourites are saved.
+    core::Event<> unloading;
 };
 
 class MainWindowAccess {

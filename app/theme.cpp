@@ -38,7 +38,8 @@ ColorTheme::ColorTheme(frmMain& form) : form_(form), frmColors_(std::make_unique
         applied_[SlotIndex(slot)] = ui::theme::DefaultColour(slot);
     favouritesColour = [this](const wchar_t* property, const std::wstring& text) {
         if (std::wstring(property) == L"BackgroundColor")
-            form_.myFaves1.setBackColor(Drawn(ui::theme::ColourOrDefault(text, Slot::backColor)));
+            if (form_.myFaves1.created())
+                form_.myFaves1->BackgroundColor(ui::theme::ColourOrDefault(text, Slot::backColor));
     };
     if (form_.cmdColors)
         form_.cmdColors->events.Click = [this] { cmdColors_Click(); };

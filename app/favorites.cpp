@@ -1,0 +1,58 @@
+#include "app/favorites.h"
+
+#include "app/faveslist.h"
+#include "core/listformat.h"
+
+namespace app {
+
+void LoadFavorites(FavesList& list, const std::wstring& path)
+{
+    for (const core::FavoriteEntry& entry : core::LoadFavorites(path))
+        list.AddItem(entry.gameType, entry.password, entry.host, entry.title);
+}
+
+std::vector<core::FavoriteEntry> FavoriteRows(FavesList& list)
+{
+    std::vector<core::FavoriteEntry> rows;
+    const int count = list.ListCount();
+    rows.reserve(static_cast<size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+        FavesList::Row row = list.GetData(i);
+        rows.push_back({row.title, row.hostName, row.gameType, row.passWord});
+    }
+    return rows;
+}
+
+void saveFaves(FavesList& list, const std::wstring& path) { core::saveFaves(path, FavoriteRows(list)); }
+
+bool IsAlreadyFavorite(FavesList& list, const std::wstring& host, const core::ShowPopupFn& showPopup)
+{
+    return core::IsAlreadyFavorite(FavoriteRows(list), host, showPopup);
+}
+
+Favorites::Favorites(frmMain& form) : path(core::AppFolder() + core::kFavoritesFile), form_(form)
+{
+    // Start-up: the favourites when the file exists, a new empty file otherwise.
+    try {
+        if (core::PathExists(path))
+            LoadFavorites(form_.myFaves1, path);
+        else
+            core::CreateFavoritesIni(path);
+    } catch (const std::exception&) {
+        // A file that cannot be read or made leaves the list empty; the program goes on.
+    }
+    onUnload_ = form_.events().unloading.listen([this] { saveFaves(); });
+}
+
+void Favorites::saveFaves()
+{
+    try {
+        app::saveFaves(form_.myFaves1, path);
+    } catch (const std::exception&) {
+        // The window is going away: there is nobody left to tell, and the old file stays whole.
+    }
+}
+
+void InstallFavorites(frmMain& form) { form.addFeature(std::make_unique<Favorites>(form)); }
+
+} // namespace app
