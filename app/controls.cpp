@@ -61,6 +61,29 @@ void Panel::setPicture(HIMAGELIST images, int index)
         InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+const Shape* Panel::boxAround(HWND control) const
+{
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+    for (const Shape* shape : shapes_)
+        if (shape->filled && shape->visible && r.left >= shape->pixels.left && r.top >= shape->pixels.top &&
+            r.right <= shape->pixels.right && r.bottom <= shape->pixels.bottom)
+            return shape;
+    return nullptr;
+}
+
+HBRUSH Panel::boxBrush(COLORREF fill)
+{
+    if (!boxBrush_ || boxColour_ != fill) {
+        if (boxBrush_)
+            DeleteObject(boxBrush_);
+        boxBrush_ = CreateSolidBrush(fill);
+        boxColour_ = fill;
+    }
+    return boxBrush_;
+}
+
 LRESULT CALLBACK Panel::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
     auto* self = reinterpret_cast<Panel*>(GetWindowLongPtrW(window, 0));
@@ -101,6 +124,15 @@ LRESULT CALLBACK Panel::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX: {
+        // A label with no back colour of its own stands transparent in its label box.
+        const HWND control = reinterpret_cast<HWND>(l);
+        if (self && message == WM_CTLCOLORSTATIC && !ControlBackColor(control))
+            if (const Shape* box = self->boxAround(control)) {
+                HDC dc = reinterpret_cast<HDC>(w);
+                SetTextColor(dc, ControlForeColor(control).value_or(RGB(247, 247, 247)));
+                SetBkColor(dc, box->fill);
+                return reinterpret_cast<LRESULT>(self->boxBrush(box->fill));
+            }
         if (HBRUSH own = ControlColorBrush(reinterpret_cast<HWND>(l), reinterpret_cast<HDC>(w),
                                            self ? self->back_ : CLR_INVALID, self ? self->brush_ : nullptr))
             return reinterpret_cast<LRESULT>(own);
@@ -121,6 +153,10 @@ LRESULT CALLBACK Panel::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
         if (self && self->brush_) {
             DeleteObject(self->brush_);
             self->brush_ = nullptr;
+        }
+        if (self && self->boxBrush_) {
+            DeleteObject(self->boxBrush_);
+            self->boxBrush_ = nullptr;
         }
         break;
     }

@@ -45,8 +45,13 @@ public:
 
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    // The filled, shown shape that holds the whole control, if any.
+    const Shape* boxAround(HWND control) const;
+    HBRUSH boxBrush(COLORREF fill);
     COLORREF back_ = RGB(0, 0, 64);
     HBRUSH brush_ = nullptr;
+    HBRUSH boxBrush_ = nullptr; // the fill of the last box a label was painted in
+    COLORREF boxColour_ = CLR_INVALID;
     std::vector<Shape*> shapes_;
     HIMAGELIST pictureList_ = nullptr;
     int picture_ = -1;

@@ -708,9 +708,9 @@ void frmMain::ArrangeMainForm()
                               controls::PixelsFromTwips(l.grdServers.right(), dpi_), controls::PixelsFromTwips(l.grdServers.bottom(), dpi_)});
 
     // Inside the panels: frames and the controls that follow the panel sizes.
-    const int px = controls::PixelsFromTwips(60, dpi_);
-    shpInfo[0].pixels = {px, controls::PixelsFromTwips(180, dpi_), controls::PixelsFromTwips(l.picScore.width - 60, dpi_),
-                         controls::PixelsFromTwips(1980, dpi_)};
+    // The label box holds the summary's values; their captions stand beside it.
+    shpInfo[0].pixels = {controls::PixelsFromTwips(1560, dpi_), controls::PixelsFromTwips(180, dpi_),
+                         controls::PixelsFromTwips(l.picScore.width - 60, dpi_), controls::PixelsFromTwips(1980, dpi_)};
     const int viewWidth = l.PicBG.width;
     // The favourites list keeps its design size unless the view is narrower.
     place(myFaves1.hwnd(), kMyFavesLeft, kMyFavesTop, std::min(kMyFavesWidth, std::max(viewWidth - 480, 0)),
