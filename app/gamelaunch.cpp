@@ -1,5 +1,6 @@
 #include "app/gamelaunch.h"
 
+#include "app/favorites.h"
 #include "app/services.h"
 #include "app/version.h"
 #include "base/apperror.h"
@@ -35,6 +36,8 @@ GameLaunch::GameLaunch(frmMain& form) : form_(form)
     wsPass.onDataArrival = [this](long bytesTotal) { wsPass_DataArrival(bytesTotal); };
     form.tmrRunning.attach([this] { tmrRunning_Timer(); }, 0, true);
     form.setCommandSteps(cmd::Launch, {[this] { QueryServerStatus(); }});
+    // A protected favourite's password comes from the favourites list's rows.
+    favourites = [&form] { return FavoriteRows(form.myFaves1); };
 }
 
 bool GameLaunch::ticked(HWND box) const { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }

@@ -30,7 +30,7 @@ public:
     winsock::Socket wsPass{winsock::Protocol::Udp};
     launch::PreJoinGate passGate;
     // The favourites' rows (title, host, game type, password), read when a protected
-    // server answers. Until the favourites list is connected there are none.
+    // server answers: the main window's favourites list.
     std::function<std::vector<core::FavoriteEntry>()> favourites;
     launch::MircAnnouncer announcer;
     // The game being watched, if any.
