@@ -99,6 +99,10 @@ void Serve(SOCKET client, const std::string& peer, const MasterConfig& config, c
                  EscapeBytes(expected) + "'; connection closed");
         return;
     }
+    if (!AsksForHaloList(request)) {
+        log.line("refused " + peer + ": not a list request for halom; connection closed");
+        return;
+    }
 
     const std::vector<std::string> chunks = SplitIntoChunks(EncodeServerList(config.entries), config.chunkSizes);
     std::size_t sent = 0;

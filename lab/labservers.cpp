@@ -63,8 +63,9 @@ void Receive(std::vector<Endpoint>& endpoints, std::size_t index, std::deque<Pen
     const std::string datagram(buffer, static_cast<std::size_t>(got));
     const std::string prefix = "port " + std::to_string(endpoint.port) + ": ";
     log.line(prefix + "from " + PeerText(from) + ": " + EscapeBytes(datagram));
-    if (!IsStatusQuery(datagram)) {
-        log.line(prefix + "not a status query; ignored");
+    const QueryKind kind = ClassifyQuery(datagram);
+    if (kind == QueryKind::None) {
+        log.line(prefix + "not a query; ignored");
         return;
     }
     const LabServer& server = endpoint.server;
@@ -73,11 +74,11 @@ void Receive(std::vector<Endpoint>& endpoints, std::size_t index, std::deque<Pen
         return;
     }
     if (server.mode == ServerMode::Delayed) {
-        pending.push_back({GetTickCount64() + static_cast<unsigned long long>(server.delayMs), index, from, ReplyFor(server)});
+        pending.push_back({GetTickCount64() + static_cast<unsigned long long>(server.delayMs), index, from, ReplyFor(server, kind)});
         log.line(prefix + "answer in " + std::to_string(server.delayMs) + " ms");
         return;
     }
-    Send(endpoint, from, ReplyFor(server), log);
+    Send(endpoint, from, ReplyFor(server, kind), log);
 }
 
 } // namespace

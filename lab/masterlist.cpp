@@ -102,6 +102,12 @@ bool RequestComplete(std::string_view request)
            request.substr(request.size() - kFinal.size()) == kFinal;
 }
 
+bool AsksForHaloList(std::string_view request)
+{
+    const auto list = request.find("\\list\\");
+    return list != std::string_view::npos && request.find("\\gamename\\halom\\", list) != std::string_view::npos;
+}
+
 bool ParseChunkSizes(std::string_view text, std::vector<std::size_t>& sizes)
 {
     sizes.clear();

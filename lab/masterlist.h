@@ -39,6 +39,10 @@ std::string ValidateAnswer(std::string_view request);
 // ends with "\final\".
 bool RequestComplete(std::string_view request);
 
+// True when a complete request asks for this game's list: after "\list\" it names the
+// game "halom" ("\gamename\halom\"). A master serves no other request.
+bool AsksForHaloList(std::string_view request);
+
 // "a,b,c" as chunk sizes (each at least 1); false for anything else. An empty text gives no
 // sizes (everything at once).
 bool ParseChunkSizes(std::string_view text, std::vector<std::size_t>& sizes);

@@ -12,33 +12,16 @@ void Pair(std::string& out, std::string_view key, std::string_view value)
     out += value;
 }
 
-} // namespace
+const char* Flag(bool on) { return on ? "1" : "0"; }
 
-bool IsStatusQuery(std::string_view datagram)
+void Ending(std::string& out)
 {
-    return datagram == "\\status" || datagram == "\\status\\" || datagram == "\\query" || datagram == "\\";
+    Pair(out, "final", "");
+    Pair(out, "queryid", "1.1");
 }
 
-std::string BuildStatusReply(const LabServer& server)
+void PlayerKeys(std::string& out, const LabServer& server)
 {
-    const auto flag = [](bool on) { return on ? "1" : "0"; };
-    std::string out;
-    Pair(out, "hostname", server.name);
-    Pair(out, "gamever", server.gamever);
-    Pair(out, "hostport", server.hostport);
-    Pair(out, "maxplayers", std::to_string(server.maxplayers));
-    Pair(out, "password", flag(server.password));
-    Pair(out, "mapname", server.map);
-    Pair(out, "dedicated", flag(server.dedicated));
-    Pair(out, "gamemode", server.gamemode);
-    Pair(out, "game_classic", flag(server.classic));
-    Pair(out, "numplayers", std::to_string(server.players.size()));
-    Pair(out, "gametype", server.gametype);
-    Pair(out, "teamplay", flag(server.teamplay));
-    Pair(out, "gamevariant", server.variant.empty() ? server.gametype : server.variant);
-    Pair(out, "fraglimit", std::to_string(server.fraglimit));
-    Pair(out, "player_flags", server.playerFlags);
-    Pair(out, "game_flags", server.gameFlags);
     const std::size_t count = server.players.size();
     for (std::size_t i = 0; i < count; ++i)
         Pair(out, "player_" + std::to_string(i), server.players[i].name);
@@ -52,8 +35,89 @@ std::string BuildStatusReply(const LabServer& server)
     Pair(out, "team_t1", "Blue");
     Pair(out, "score_t0", std::to_string(server.teamScores[0]));
     Pair(out, "score_t1", std::to_string(server.teamScores[1]));
-    Pair(out, "final", "");
-    Pair(out, "queryid", "1.1");
+}
+
+} // namespace
+
+QueryKind ClassifyQuery(std::string_view datagram)
+{
+    if (datagram == "\\status" || datagram == "\\status\\" || datagram == "\\status\\xserverquery" ||
+        datagram == "\\query" || datagram == "\\")
+        return QueryKind::Status;
+    if (datagram == "\\basic\\")
+        return QueryKind::Basic;
+    if (datagram == "\\info\\")
+        return QueryKind::Info;
+    if (datagram == "\\rules\\")
+        return QueryKind::Rules;
+    if (datagram == "\\players\\")
+        return QueryKind::Players;
+    return QueryKind::None;
+}
+
+bool IsStatusQuery(std::string_view datagram) { return ClassifyQuery(datagram) == QueryKind::Status; }
+
+std::string BuildPartReply(const LabServer& server, QueryKind part)
+{
+    std::string out;
+    switch (part) {
+    case QueryKind::Basic:
+        Pair(out, "gamename", "halom");
+        Pair(out, "gamever", server.gamever);
+        Pair(out, "location", "0");
+        break;
+    case QueryKind::Info:
+        Pair(out, "hostname", server.name);
+        Pair(out, "hostport", server.hostport);
+        Pair(out, "mapname", server.map);
+        Pair(out, "gametype", server.gametype);
+        Pair(out, "numplayers", std::to_string(server.players.size()));
+        Pair(out, "maxplayers", std::to_string(server.maxplayers));
+        Pair(out, "gamemode", server.gamemode);
+        break;
+    case QueryKind::Rules:
+        Pair(out, "password", Flag(server.password));
+        Pair(out, "dedicated", Flag(server.dedicated));
+        Pair(out, "game_classic", Flag(server.classic));
+        Pair(out, "teamplay", Flag(server.teamplay));
+        Pair(out, "gamevariant", server.variant.empty() ? server.gametype : server.variant);
+        Pair(out, "fraglimit", std::to_string(server.fraglimit));
+        Pair(out, "player_flags", server.playerFlags);
+        Pair(out, "game_flags", server.gameFlags);
+        break;
+    case QueryKind::Players:
+        PlayerKeys(out, server);
+        break;
+    case QueryKind::Status:
+        return BuildStatusReply(server);
+    case QueryKind::None:
+        return {};
+    }
+    Ending(out);
+    return out;
+}
+
+std::string BuildStatusReply(const LabServer& server)
+{
+    std::string out;
+    Pair(out, "hostname", server.name);
+    Pair(out, "gamever", server.gamever);
+    Pair(out, "hostport", server.hostport);
+    Pair(out, "maxplayers", std::to_string(server.maxplayers));
+    Pair(out, "password", Flag(server.password));
+    Pair(out, "mapname", server.map);
+    Pair(out, "dedicated", Flag(server.dedicated));
+    Pair(out, "gamemode", server.gamemode);
+    Pair(out, "game_classic", Flag(server.classic));
+    Pair(out, "numplayers", std::to_string(server.players.size()));
+    Pair(out, "gametype", server.gametype);
+    Pair(out, "teamplay", Flag(server.teamplay));
+    Pair(out, "gamevariant", server.variant.empty() ? server.gametype : server.variant);
+    Pair(out, "fraglimit", std::to_string(server.fraglimit));
+    Pair(out, "player_flags", server.playerFlags);
+    Pair(out, "game_flags", server.gameFlags);
+    PlayerKeys(out, server);
+    Ending(out);
     return out;
 }
 
@@ -79,6 +143,15 @@ std::string ReplyFor(const LabServer& server)
     default:
         return BuildStatusReply(server);
     }
+}
+
+std::string ReplyFor(const LabServer& server, QueryKind kind)
+{
+    if (kind == QueryKind::Status)
+        return ReplyFor(server);
+    if (kind == QueryKind::None || server.mode == ServerMode::Silent)
+        return {};
+    return BuildPartReply(server, kind);
 }
 
 } // namespace lab

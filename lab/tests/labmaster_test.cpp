@@ -90,6 +90,21 @@ TEST_F(LabMaster, SendsTheListInChunksThatSplitAnEntryAndFinal)
     EXPECT_NE(text.find("request 127.0.0.1:"), std::string::npos) << "every request is logged";
 }
 
+TEST_F(LabMaster, RefusesARequestForAnotherGamesList)
+{
+    Start(L"--challenge ABCDEF");
+    labtest::TcpClient client(port_, kWaitMs);
+    ASSERT_TRUE(client.connected());
+    EXPECT_EQ(client.readExactly(21), "\\basic\\\\secure\\ABCDEF");
+    std::string request = Request(core::GsSecKey("ABCDEF", core::kGameKey));
+    request.replace(request.rfind("halom"), 5, "other");
+    ASSERT_TRUE(client.send(request));
+    bool closed = false;
+    EXPECT_TRUE(client.readUntilClosed(closed).empty());
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(testsupport::WaitForFileText(log(), "not a list request for halom", kWaitMs)) << logText();
+}
+
 TEST_F(LabMaster, SendsARandomChallengeAndChecksTheAnswerToIt)
 {
     Start(L"");

@@ -104,10 +104,10 @@ TEST_F(LabServers, AnswersEachStatusQueryWithOneDatagramInTheServersKeyOrder)
 TEST_F(LabServers, IgnoresOtherDatagramsAndSilentServersAnswerNothing)
 {
     StartScenario();
-    EXPECT_TRUE(labtest::UdpExchange(port(0), "\\basic\\", kQuietMs).empty());
+    EXPECT_TRUE(labtest::UdpExchange(port(0), "\\secure\\", kQuietMs).empty());
     EXPECT_TRUE(labtest::UdpExchange(port(1), "\\status", kQuietMs).empty());
     const std::string text = logText();
-    EXPECT_NE(text.find("port " + std::to_string(port(0)) + ": not a status query; ignored"), std::string::npos) << text;
+    EXPECT_NE(text.find("port " + std::to_string(port(0)) + ": not a query; ignored"), std::string::npos) << text;
     EXPECT_NE(text.find("port " + std::to_string(port(1)) + ": silent; no answer"), std::string::npos) << text;
 }
 

@@ -91,6 +91,19 @@ TEST(MasterDialogue, KnowsWhenTheRequestIsComplete)
         EXPECT_EQ(lab::RequestComplete(request), complete) << request;
 }
 
+TEST(MasterDialogue, ServesOnlyTheListOfThisGame)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"\\basic\\gamename\\halom\\location\\0\\validate\\x\\final\\queryid\\1.1\\\\list\\cmp\\gamename\\halom\\final\\", true},
+        {"\\basic\\gamename\\halom\\location\\0\\validate\\x\\final\\queryid\\1.1\\\\list\\cmp\\gamename\\halor\\final\\", false},
+        {"\\basic\\gamename\\halom\\validate\\x\\final\\queryid\\1.1\\\\list\\cmp\\gamename\\haloms\\final\\", false},
+        {"\\basic\\gamename\\halom\\validate\\x\\final\\queryid\\1.1\\\\lists\\cmp\\final\\", false},
+        {"\\gamename\\halom\\final\\\\list\\cmp\\final\\", false},
+    };
+    for (const auto& [request, served] : cases)
+        EXPECT_EQ(lab::AsksForHaloList(request), served) << request;
+}
+
 TEST(ParseChunkSizes, ReadsCommaSeparatedPositiveSizes)
 {
     const std::pair<const char*, std::vector<std::size_t>> good[] = {

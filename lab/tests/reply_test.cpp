@@ -63,15 +63,62 @@ TEST(BuildStatusReply, SendsHostileAndEightBitNamesByteForByte)
               std::string::npos);
 }
 
-TEST(IsStatusQuery, AcceptsTheFourQueriesOnly)
+TEST(ClassifyQuery, AnswersTheProtocolsQueriesOnly)
 {
-    const std::pair<std::string, bool> cases[] = {
-        {"\\status", true},  {"\\status\\", true}, {"\\query", true},     {"\\", true},
-        {"", false},         {"status", false},    {"\\STATUS", false},   {"\\status\\\\", false},
-        {"\\basic\\", false}, {"\\query\\", false}, {"\\status\0"s, false},
+    using K = lab::QueryKind;
+    const std::pair<std::string, K> cases[] = {
+        {"\\status", K::Status},   {"\\status\\", K::Status},     {"\\status\\xserverquery", K::Status},
+        {"\\query", K::Status},    {"\\", K::Status},              {"\\basic\\", K::Basic},
+        {"\\info\\", K::Info},   {"\\rules\\", K::Rules},       {"\\players\\", K::Players},
+        {"", K::None},              {"status", K::None},             {"\\STATUS", K::None},
+        {"\\status\\\\", K::None}, {"\\query\\", K::None},       {"\\status\0"s, K::None},
+        {"\\basic", K::None},      {"\\players\\x", K::None},     {"\\echo\\hi", K::None},
     };
-    for (const auto& [datagram, answered] : cases)
-        EXPECT_EQ(lab::IsStatusQuery(datagram), answered) << datagram;
+    for (const auto& [datagram, kind] : cases) {
+        EXPECT_EQ(lab::ClassifyQuery(datagram), kind) << datagram;
+        EXPECT_EQ(lab::IsStatusQuery(datagram), kind == K::Status) << datagram;
+    }
+}
+
+TEST(BuildPartReply, EachPartCarriesItsOwnKeysAndTheEnding)
+{
+    const lab::LabServer server = TwoPlayerServer();
+    const std::string ending = "\\final\\\\queryid\\1.1";
+    EXPECT_EQ(lab::BuildPartReply(server, lab::QueryKind::Basic),
+              "\\gamename\\halom\\gamever\\01.00.10.0621\\location\\0" + ending);
+    EXPECT_EQ(lab::BuildPartReply(server, lab::QueryKind::Info),
+              "\\hostname\\Alpha\\hostport\\\\mapname\\bloodgulch\\gametype\\CTF\\numplayers\\2\\maxplayers\\16"
+              "\\gamemode\\openplaying" + ending);
+    EXPECT_EQ(lab::BuildPartReply(server, lab::QueryKind::Rules),
+              "\\password\\0\\dedicated\\1\\game_classic\\1\\teamplay\\1\\gamevariant\\CTF\\fraglimit\\3"
+              "\\player_flags\\6,70\\game_flags\\1" + ending);
+    EXPECT_EQ(lab::BuildPartReply(server, lab::QueryKind::Players),
+              "\\player_0\\A\\player_1\\B\\score_0\\4\\score_1\\7\\ping_0\\35\\ping_1\\120\\team_0\\0\\team_1\\1"
+              "\\team_t0\\Red\\team_t1\\Blue\\score_t0\\2\\score_t1\\1" + ending);
+
+    // The full status is every part's keys in one datagram.
+    const std::string status = lab::BuildStatusReply(server);
+    for (lab::QueryKind part : {lab::QueryKind::Info, lab::QueryKind::Rules, lab::QueryKind::Players}) {
+        std::string keys = lab::BuildPartReply(server, part);
+        keys.resize(keys.size() - ending.size());
+        size_t at = 0;
+        while (at < keys.size()) {
+            const size_t next = keys.find('\\', keys.find('\\', at + 1) + 1);
+            const std::string pair = keys.substr(at, next - at);
+            EXPECT_NE(status.find(pair), std::string::npos) << pair;
+            at = next == std::string::npos ? keys.size() : next;
+        }
+    }
+}
+
+TEST(ReplyFor, PartsFromASilentServerAreNotSent)
+{
+    lab::LabServer server = TwoPlayerServer();
+    EXPECT_EQ(lab::ReplyFor(server, lab::QueryKind::Rules), lab::BuildPartReply(server, lab::QueryKind::Rules));
+    EXPECT_EQ(lab::ReplyFor(server, lab::QueryKind::Status), lab::BuildStatusReply(server));
+    EXPECT_EQ(lab::ReplyFor(server, lab::QueryKind::None), "");
+    server.mode = lab::ServerMode::Silent;
+    EXPECT_EQ(lab::ReplyFor(server, lab::QueryKind::Players), "");
 }
 
 TEST(ReplyFor, FollowsTheServersMode)
