@@ -31,7 +31,7 @@ player = Ann, 5, 40, 0
 player = Bob, 9, 60, 1
 SCENARIO
 
-wine "$labservers" --scenario "$(winepath -w "$work/scenario.txt")" --count 1 \
+wine "$labservers" --scenario "$(winepath -w "$work/scenario.txt")" --first-port 0 --count 1 \
   --list-out "$(winepath -w "$work/list.txt")" --log "$(winepath -w "$work/log.txt")" --seconds 60 &
 pid=$!
 for _ in $(seq 200); do [ -s "$work/list.txt" ] && break; sleep 0.1; done
