@@ -3,47 +3,14 @@
 
 #include <windows.h>
 
+#include "platform/window/handles.h"
+
 #include <optional>
 #include <string>
 
 namespace launch {
 
-// Owns one kernel handle and closes it.
-class KernelHandle {
-public:
-    KernelHandle() = default;
-    explicit KernelHandle(HANDLE handle) : handle_(handle) {}
-    ~KernelHandle() { reset(); }
-    KernelHandle(KernelHandle&& other) noexcept : handle_(other.release()) {}
-    KernelHandle& operator=(KernelHandle&& other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            handle_ = other.release();
-        }
-        return *this;
-    }
-    KernelHandle(const KernelHandle&) = delete;
-    KernelHandle& operator=(const KernelHandle&) = delete;
-
-    HANDLE get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-    HANDLE release()
-    {
-        HANDLE handle = handle_;
-        handle_ = nullptr;
-        return handle;
-    }
-    void reset()
-    {
-        if (handle_)
-            CloseHandle(handle_);
-        handle_ = nullptr;
-    }
-
-private:
-    HANDLE handle_ = nullptr;
-};
+using KernelHandle = winhandle::KernelHandle;
 
 // The game the browser started: its process and first thread. Replacing the record closes
 // the handles of the game it held.
