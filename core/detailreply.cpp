@@ -184,9 +184,25 @@ std::wstring DetailCaption(const DetailReply& reply, std::wstring_view version,
            L"Pellow's Torvane - Version " + std::wstring(version);
 }
 
+bool IsDeviceName(std::wstring_view name)
+{
+    // The system looks only at the part before the first "." and ignores blanks at its end.
+    auto stem = name.substr(0, name.find(L'.'));
+    while (!stem.empty() && stem.back() == L' ')
+        stem.remove_suffix(1);
+    const auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c - L'a' + L'A') : c; };
+    std::wstring key;
+    for (auto c : stem)
+        key += upper(c);
+    if (key == L"CON" || key == L"PRN" || key == L"AUX" || key == L"NUL")
+        return true;
+    return key.size() == 4 && (key.starts_with(L"COM") || key.starts_with(L"LPT")) && key[3] >= L'1' &&
+           key[3] <= L'9';
+}
+
 bool IsSafeMapName(std::wstring_view name)
 {
-    if (name.empty() || name.size() > 64 || name.find(L"..") != std::wstring_view::npos)
+    if (name.empty() || name.size() > 64 || name.find(L"..") != std::wstring_view::npos || IsDeviceName(name))
         return false;
     for (auto c : name) {
         bool ok = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||

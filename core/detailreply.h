@@ -64,8 +64,13 @@ std::optional<DetailReply> ParseDetailReply(std::wstring_view datagram);
 std::wstring DetailCaption(const DetailReply& reply, std::wstring_view version,
                            bool serversTabDown);
 
-// 1 to 64 letters, digits, blanks, "_", "-", "." and parentheses, with no "..".
+// 1 to 64 letters, digits, blanks, "_", "-", "." and parentheses, with no ".." and not a
+// device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case, alone or
+// followed by "." and more, with blanks before the "." or the end).
 bool IsSafeMapName(std::wstring_view name);
+
+// A name the system takes for a device whatever folder it stands in.
+bool IsDeviceName(std::wstring_view name);
 
 // Player-list columns and their order for sorting (negative: a before b). Score compares
 // as a number; a score that is not a number sorts below every number.

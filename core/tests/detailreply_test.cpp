@@ -205,6 +205,19 @@ TEST(DetailReply, SafeMapNames)
 
     auto hostile = Parsed(L"\\hostname\\S\\mapname\\..\\..\\x\\fraglimit\\1");
     EXPECT_FALSE(hostile.mapNameSafe);
+    EXPECT_FALSE(Parsed(L"\\hostname\\S\\mapname\\con").mapNameSafe);
+}
+
+TEST(DetailReply, DeviceNamesAreNoMapNames)
+{
+    // Refused alone, with an extension, in any case, with blanks before the dot.
+    for (auto name : {L"CON", L"con", L"Prn", L"aux", L"NUL", L"nul.map", L"com1", L"COM9", L"lpt1",
+                      L"LPT9.zip", L"con.tar.gz", L"aux .map", L"Con ", L"com5.x"})
+        EXPECT_FALSE(IsSafeMapName(name)) << name;
+    // Names that only begin or end like a device, and numbers outside 1 to 9.
+    for (auto name : {L"cons", L"console", L"xcon", L"com", L"com0", L"com10", L"lpt", L"lpt0",
+                      L"nullmap", L"auxiliary.map", L"prn2", L"my con", L"ctf1.con", L"com1x"})
+        EXPECT_TRUE(IsSafeMapName(name)) << name;
 }
 
 TEST(DetailReply, ScoreColumnSortsByNumber)
