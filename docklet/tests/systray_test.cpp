@@ -44,6 +44,13 @@ HWND FakeTaskbarHandle(uintptr_t n) { return reinterpret_cast<HWND>(n); }
 
 constexpr UINT_PTR kEndMenuTimer = 77;
 
+std::string HostMove(long long position)
+{
+    std::string line = "host move ";
+    line += std::to_string(position);
+    return line;
+}
+
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
     switch (message) {
@@ -60,7 +67,7 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l)
         }
         break;
     case WM_MOUSEMOVE:
-        g_log.push_back("host move " + std::to_string(l));
+        g_log.push_back(HostMove(static_cast<long long>(l)));
         return 0;
     }
     return DefWindowProcW(window, message, w, l);
@@ -382,7 +389,7 @@ TEST_F(Tray, TheHostsOwnMouseMovesAreNeverReadAsNotifications)
         SendMessageW(host, WM_MOUSEMOVE, 0, MAKELPARAM(x, 0));
     Log expected;
     for (int x = 512; x <= 521; ++x)
-        expected.push_back("host move " + std::to_string(x));
+        expected.push_back(HostMove(x));
     EXPECT_EQ(g_log, expected);
     EXPECT_EQ(popupStyle(), stOnRightUp);
     // Nor does the notification message reach the host for an icon it does not know.
