@@ -7,6 +7,7 @@
 #include "app/query.h"
 #include "app/refresh.h"
 #include "app/theme.h"
+#include "app/tray.h"
 
 namespace app {
 
@@ -20,6 +21,7 @@ void InstallFeatures(frmMain& form)
     InstallGameLaunch(form);
     InstallColorTheme(form);
     InstallFavorites(form);
+    InstallTrayWiring(form);
 }
 
 } // namespace app

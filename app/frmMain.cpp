@@ -548,7 +548,7 @@ void frmMain::createControls()
     hsIcons = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, 0, 1, 1, picTools.hwnd,
                               nullptr, GetModuleHandleW(nullptr), nullptr);
     place(hsIcons, 4920, 3000, 3120, 240);
-    lstTray = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 1, 1,
+    lstTray = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 0, 0, 1, 1,
                               picTools.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(lstTray, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     place(lstTray, 4440, 3420, 3600, 660);
