@@ -92,15 +92,14 @@ void DetailQuery::QueryCurrentServer()
         const auto port = core::ToWholeNumber(portText, 0, 65535);
         if (!port)
             throw base::Error(base::Fault::NumberTooLarge, L"port " + portText + L" is outside 0..65535");
-        const std::wstring host = Trimmed(ip);
-        wsHaloData.SetRemoteHost(core::ToCodePage(host));
+        wsHaloData.SetRemoteHost(core::ToCodePage(Trimmed(ip)));
         wsHaloData.SetRemotePort(static_cast<long>(*port));
-        const auto address = core::ParseIPv4(host);
-        detailGate.Queried(address ? std::optional(core::Endpoint{*address, static_cast<std::uint16_t>(*port)})
-                                   : std::nullopt);
+        // The box may hold a host name: the answer comes from the address it resolved to.
+        detailGate.Cancel();
         wsHaloData.SendData("\\");
+        detailGate.Queried(core::Endpoint{wsHaloData.SentToAddress(), static_cast<std::uint16_t>(*port)});
     }
-    if (!core::MsgWait(0))
+    if (!core::DispatchPendingNow())
         return;
     if (sendable())
         if (Pings* pings = form_.feature<Pings>())

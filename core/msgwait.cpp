@@ -2,14 +2,18 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace core {
 
 namespace {
 bool g_closing = false;
 int g_exitCode = 0;
 
-// Dispatches everything queued; false when WM_QUIT was among it.
-bool DispatchPending()
+// Dispatches everything queued; false when WM_QUIT was among it. With `queuedBy`, it stops
+// after the first message stamped later than that tick, so a handler that keeps posting
+// cannot hold the caller.
+bool DispatchPending(std::optional<DWORD> queuedBy = std::nullopt)
 {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -21,12 +25,21 @@ bool DispatchPending()
         }
         TranslateMessage(&message);
         DispatchMessageW(&message);
+        if (queuedBy && static_cast<LONG>(message.time - *queuedBy) > 0)
+            break;
     }
     return true;
 }
 } // namespace
 
 bool IsProgramClosing() { return g_closing; }
+
+bool DispatchPendingNow()
+{
+    if (g_closing)
+        return false;
+    return DispatchPending(GetTickCount());
+}
 
 bool MsgWait(int milliseconds)
 {

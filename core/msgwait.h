@@ -10,6 +10,10 @@ namespace core {
 // still alive.
 bool MsgWait(int milliseconds);
 
+// Lets the window messages already queued run once, without waiting for more. Returns
+// false when the program is closing, as MsgWait does.
+bool DispatchPendingNow();
+
 // How a wait for an event ended.
 enum class EventWait { Signalled, TimedOut, Closing };
 

@@ -1,5 +1,6 @@
 #include "ui/modpopups.h"
 
+#include "core/msgwait.h"
 #include "ui/frmpopup.h"
 
 namespace ui::modPopups {
@@ -10,6 +11,8 @@ void ShowPopup(const std::wstring& message, const std::wstring& title, std::int1
     frmPopup& form = relay.form();
     FillForShowPopup(form.controls, message, title);
     form.Command3_Click();
+    // What the balloon left queued runs before the relay goes.
+    core::DispatchPendingNow();
 }
 
 } // namespace ui::modPopups

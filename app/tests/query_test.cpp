@@ -2,6 +2,7 @@
 // master server and game servers on 127.0.0.1.
 #include "app/autoswitch.h"
 #include "app/frmMain.h"
+#include "app/icons.h"
 #include "app/theme.h"
 #include "app/ping.h"
 #include "app/query.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 
 using namespace app;
@@ -404,6 +406,93 @@ TEST_F(QueryLab, QueryAndLaunchRefuseWhatTheyCannotSend)
     }
 }
 
+TEST_F(QueryLab, QueryOfAHostNameFillsTheViewAndPendingMessagesRunBeforeThePing)
+{
+    StartLab(kAlpha);
+    // The system's resolver reads this text as 127.0.0.1 by itself, asking no name server;
+    // our own address reader does not: it stands for a host name.
+    frmMain::SetText(form.txtIP, L"0x7f.0.0.1");
+    frmMain::SetText(form.txtPort, std::to_wstring(labPort(0)));
+    bool pendingRan = false, ranBeforePing = false;
+    ASSERT_TRUE(form.runNextPass([&] { pendingRan = true; }));
+    pings().echo = [&](const std::wstring& address) -> core::EchoTime {
+        echoed.push_back(address);
+        ranBeforePing = pendingRan;
+        return echoTime;
+    };
+    form.clickIt(cmd::Query);
+    EXPECT_TRUE(ranBeforePing) << "what was queued runs once before the ping";
+    ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(form.ListView2) == 5; }, 5000));
+    EXPECT_EQ(frmMain::Text(form.lblData), L"Alpha");
+    EXPECT_EQ(frmMain::Text(form.lblText[6]), L"bloodgulch");
+    EXPECT_EQ(echoed, (std::vector<std::wstring>{L"0x7f.0.0.1"}));
+}
+
+TEST_F(QueryLab, GoSearchesOnlyWithANameAndRefreshesFirst)
+{
+    StartLab(kAlpha);
+    std::vector<std::wstring> order;
+    const core::Subscription started = form.events().refreshStarted.listen([&] { order.push_back(L"refresh"); });
+    const core::Subscription search =
+        form.events().playerSearch.listen([&](const std::wstring& name) { order.push_back(L"search " + name); });
+
+    frmMain::SetText(form.txtPlayer, L"");
+    form.clickIt(cmd::PlayerSearch);
+    Pump(300);
+    EXPECT_TRUE(order.empty()) << "no name: no refresh and no search window";
+    EXPECT_EQ(form.grdServers.rows(), 0);
+
+    frmMain::SetText(form.txtPlayer, L"bob");
+    form.clickIt(cmd::PlayerSearch);
+    EXPECT_EQ(order, (std::vector<std::wstring>{L"refresh", L"search bob"}));
+    ASSERT_TRUE(PumpUntil([&] { return form.grdServers.rows() == 1; }));
+    EXPECT_EQ(form.grdServers.cellText(1, 1), L"Alpha");
+}
+
+TEST_F(QueryLab, ARefreshPressedWhileTheListIsStillSentStartsOver)
+{
+    std::string scenario;
+    for (int i = 0; i < 12; ++i)
+        scenario += "[server]\nname = S" + std::to_string(i) + "\ngametype = ctf\nmaxplayers = 16\n";
+    StartLab(scenario);
+    int starts = 0, listsDone = 0, rowsWhenPressed = -1;
+    const core::Subscription started = form.events().refreshStarted.listen([&] {
+        ++starts;
+        EXPECT_EQ(form.grdServers.rows(), 0) << "the grid is empty when a refresh starts";
+        EXPECT_EQ(frmMain::Text(form.txtCTF), L"0");
+    });
+    const core::Subscription done = form.events().listDone.listen([&] { ++listsDone; });
+    // In the third wait of the sending run, the user presses the refresh again.
+    int waits = 0;
+    const auto wait = refresh().session.master.wait;
+    refresh().session.master.wait = [&](int milliseconds) {
+        if (++waits == 3) {
+            rowsWhenPressed = form.grdServers.rows();
+            form.clickIt(cmd::ListRefresh);
+        }
+        return wait(milliseconds);
+    };
+    form.clickIt(cmd::ListRefresh);
+    ASSERT_TRUE(PumpUntil([&] { return listsDone > 0 && form.grdServers.rows() == 12; }));
+    Pump(500);
+    EXPECT_EQ(starts, 2);
+    EXPECT_GE(rowsWhenPressed, 0) << "the second press came inside the sending run";
+    // Every server once, counted once.
+    std::set<std::wstring> portsShown;
+    for (int r = 1; r <= form.grdServers.rows(); ++r)
+        portsShown.insert(form.grdServers.cellText(r, 4));
+    EXPECT_EQ(form.grdServers.rows(), 12);
+    EXPECT_EQ(portsShown.size(), 12u);
+    EXPECT_EQ(frmMain::Text(form.txtCTF), L"12");
+    EXPECT_EQ(frmMain::Text(form.lblCount), L"Server Count: 12");
+    // The second refresh asked the master again on a connection of its own.
+    const std::string log = testsupport::ReadFileBytes(scratch.file(L"master.log"));
+    size_t lists = 0;
+    for (size_t at = log.find(" servers in "); at != std::string::npos; at = log.find(" servers in ", at + 1))
+        ++lists;
+    EXPECT_EQ(lists, 2u) << log;
+}
+
 TEST_F(QueryLab, ConnectionResetStopsTheRequeryWithOneBalloon)
 {
     winsock::Socket server(winsock::Protocol::Udp);
@@ -412,6 +501,7 @@ TEST_F(QueryLab, ConnectionResetStopsTheRequeryWithOneBalloon)
     frmMain::SetText(form.txtPort, std::to_wstring(server.LocalPort()));
     form.clickIt(cmd::AutoRefreshOn);
     form.clickIt(cmd::AutoJoinOn);
+    form.cmdMenu[cmd::BuddiesToggle].Value(true);
     ASSERT_TRUE(form.tmrRefresh.Enabled());
     // While the balloon is open the next re-query fails the same way.
     onBalloon = [&] {
@@ -428,6 +518,7 @@ TEST_F(QueryLab, ConnectionResetStopsTheRequeryWithOneBalloon)
                             L"Error Querying Server: The connection with the server was reset by remote host."}));
     EXPECT_FALSE(form.tmrRefresh.Enabled());
     EXPECT_FALSE(form.cmdMenu[cmd::AutoJoinOn].Value());
+    EXPECT_FALSE(form.cmdMenu[cmd::BuddiesToggle].Value());
 }
 
 namespace {
@@ -523,21 +614,86 @@ TEST_F(QueryLab, PingTicksWhileTheListIsSentWaitForItsEndThenPingEveryRowOnce)
     EXPECT_FALSE(form.tmrPing.Enabled());
 }
 
+namespace {
+
+// The switch picture a panel shows at its top left, as pixels.
+std::vector<COLORREF> PictureShown(HWND panel, int size)
+{
+    RECT client;
+    GetClientRect(panel, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(panel, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    std::vector<COLORREF> pixels;
+    for (int y = 4; y < 4 + size; ++y)
+        for (int x = 4; x < 4 + size; ++x)
+            pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The same picture drawn on its own over the panel's colour.
+std::vector<COLORREF> PictureDrawn(HIMAGELIST images, const wchar_t* key, COLORREF back, int size)
+{
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HBRUSH brush = CreateSolidBrush(back);
+    RECT all{0, 0, size, size};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ImageList_Draw(images, ListImageIndex(key), dc, 0, 0, ILD_TRANSPARENT);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+} // namespace
+
 TEST_F(QueryLab, AutoSwitchesWriteTheirSettingAndDriveTheRequeryTimer)
 {
     const auto stored = [](const wchar_t* name) {
         return core::RegGetString(HKEY_CURRENT_USER, core::ParametersKey(), name);
     };
+    int size = 0, height = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(form.ImageList1.get(), &size, &height));
+    const auto shows = [&](Panel& panel, const wchar_t* key) {
+        return PictureShown(panel.hwnd, size) == PictureDrawn(form.ImageList1.get(), key, panel.backColor(), size);
+    };
+    ASSERT_NE(PictureDrawn(form.ImageList1.get(), L"on", form.picJoin.backColor(), size),
+              PictureDrawn(form.ImageList1.get(), L"off", form.picJoin.backColor(), size));
     struct Step {
         CommandIndex press;
-        const wchar_t* autoJoin;
+        const wchar_t* autoJoin; // nullptr: not written by this step
         const wchar_t* autoRefresh;
         bool timer;
+        bool button10, button30;       // "Full Servers" and "On" selected
+        const wchar_t* joinPicture;    // on picJoin
+        const wchar_t* refreshPicture; // on picRefresh
     };
     const Step steps[] = {
-        {cmd::AutoJoinOn, L"1", nullptr, true},      {cmd::AutoJoinOff, L"0", nullptr, false},
-        {cmd::AutoRefreshOn, nullptr, L"1", true},   {cmd::AutoRefreshOff, nullptr, L"0", false},
-        {cmd::AutoJoinOn, L"1", nullptr, true},
+        {cmd::AutoJoinOn, L"1", nullptr, true, true, false, L"on", L"off"},
+        {cmd::AutoJoinOff, L"0", nullptr, false, false, false, L"off", L"off"},
+        {cmd::AutoRefreshOn, nullptr, L"1", true, false, true, L"off", L"on"},
+        {cmd::AutoRefreshOff, nullptr, L"0", false, false, false, L"off", L"off"}, // releases "On"
+        {cmd::AutoRefreshOn, nullptr, L"1", true, false, true, L"off", L"on"},
+        // The settings tab switches auto-refresh off first.
+        {cmd::SettingsTab, nullptr, L"0", false, false, false, L"off", L"off"},
+        {cmd::AutoJoinOn, L"1", nullptr, true, true, false, L"on", L"off"},
+        // The servers tab too: the timer stops, AutoJoin and its picture stay.
+        {cmd::ServersTab, L"1", L"0", false, true, false, L"on", L"off"},
     };
     for (const Step& s : steps) {
         form.clickIt(s.press);
@@ -548,13 +704,11 @@ TEST_F(QueryLab, AutoSwitchesWriteTheirSettingAndDriveTheRequeryTimer)
             EXPECT_EQ(stored(core::setting::AutoRefresh), s.autoRefresh) << s.press;
         }
         EXPECT_EQ(form.tmrRefresh.Enabled(), s.timer) << s.press;
-        EXPECT_TRUE(form.cmdMenu[s.press].Value() || s.press == cmd::AutoRefreshOff) << s.press;
+        EXPECT_EQ(form.cmdMenu[cmd::AutoJoinOn].Value(), s.button10) << s.press;
+        EXPECT_EQ(form.cmdMenu[cmd::AutoRefreshOn].Value(), s.button30) << s.press;
+        EXPECT_TRUE(shows(form.picJoin, s.joinPicture)) << s.press;
+        EXPECT_TRUE(shows(form.picRefresh, s.refreshPicture)) << s.press;
     }
-    // The servers tab switches auto-refresh off first: the timer stops, AutoJoin stays.
-    form.clickIt(cmd::ServersTab);
-    EXPECT_FALSE(form.tmrRefresh.Enabled());
-    EXPECT_EQ(stored(core::setting::AutoRefresh), L"0");
-    EXPECT_EQ(stored(core::setting::AutoJoin), L"1");
 }
 
 TEST_F(QueryLab, RequeryTickQueriesOnlyWhileADetailViewIsShown)

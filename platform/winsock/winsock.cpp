@@ -270,6 +270,7 @@ void Socket::SendData(std::string_view bytes)
     if (const int error = LookUp(remoteHost_, address))
         throw SocketError(error);
     SendTo(address.s_addr, static_cast<uint16_t>(remotePort_), bytes);
+    sentToAddress_ = ntohl(address.s_addr);
 }
 
 void Socket::SendDatagram(std::uint32_t address, std::uint16_t port, std::string_view bytes)

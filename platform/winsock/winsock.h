@@ -60,6 +60,9 @@ public:
     // TCP: queues the bytes on the connection. UDP: one datagram to the remote host and
     // port. Throws base::Error (Fault::Socket) with the socket error number on failure.
     void SendData(std::string_view bytes);
+    // UDP: the address (host order) the remote host resolved to at the last SendData; 0
+    // before one succeeded.
+    std::uint32_t SentToAddress() const { return sentToAddress_; }
     // UDP: one datagram to an address and port given as numbers (the address in host
     // order, a.b.c.d being a<<24 | b<<16 | c<<8 | d); no remote host is set or resolved.
     // Throws like SendData.
@@ -119,6 +122,7 @@ private:
     std::string peerAddress_;
     std::uint32_t peerAddressValue_ = 0;
     long peerPort_ = 0;
+    std::uint32_t sentToAddress_ = 0;
     std::shared_ptr<Resolve> resolve_;
     unsigned resolveGeneration_ = 0;
 };

@@ -195,6 +195,22 @@ TEST_F(ShowPopupTest, AButtonAnswerIsShownAnEmptyAnswerEndsTheWait)
     }
 }
 
+TEST_F(ShowPopupTest, WhatTheBalloonLeftQueuedRunsBeforeItReturns)
+{
+    // A component that answers at once never lets the wait run.
+    bool ranBeforeReturn = false;
+    fake.onCall = [&](size_t, IDispatch* host) {
+        Answer(host, L"MsgBack", L"MiscEv");
+        steps.later([&] { ranBeforeReturn = true; });
+        return S_OK;
+    };
+    ui::modPopups::ShowPopup(L"answered at once", L"");
+    EXPECT_TRUE(ranBeforeReturn);
+    MSG m; // should it not have run, it runs now, while its flag lives
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&m);
+}
+
 TEST_F(ShowPopupTest, NestedCallsEachGetTheirOwnAnswer)
 {
     // The outer balloon's wait runs a handler that raises a second balloon; the outer one
