@@ -84,6 +84,26 @@ HBRUSH Panel::boxBrush(COLORREF fill)
     return boxBrush_;
 }
 
+void Panel::paint(HDC dc) const
+{
+    for (const Shape* shape : shapes_) {
+        if (!shape->visible)
+            continue;
+        HBRUSH fill = shape->filled ? CreateSolidBrush(shape->fill) : nullptr;
+        HPEN pen = CreatePen(PS_SOLID, 1, shape->border);
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, fill ? static_cast<HGDIOBJ>(fill) : GetStockObject(NULL_BRUSH));
+        Rectangle(dc, shape->pixels.left, shape->pixels.top, shape->pixels.right, shape->pixels.bottom);
+        SelectObject(dc, oldPen);
+        SelectObject(dc, oldBrush);
+        DeleteObject(pen);
+        if (fill)
+            DeleteObject(fill);
+    }
+    if (pictureList_ && picture_ >= 0)
+        ImageList_Draw(pictureList_, picture_, dc, 4, 4, ILD_TRANSPARENT);
+}
+
 LRESULT CALLBACK Panel::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
     auto* self = reinterpret_cast<Panel*>(GetWindowLongPtrW(window, 0));
@@ -99,25 +119,22 @@ LRESULT CALLBACK Panel::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
-        if (self) {
-            for (const Shape* shape : self->shapes_) {
-                if (!shape->visible)
-                    continue;
-                HBRUSH fill = shape->filled ? CreateSolidBrush(shape->fill) : nullptr;
-                HPEN pen = CreatePen(PS_SOLID, 1, shape->border);
-                HGDIOBJ oldPen = SelectObject(dc, pen);
-                HGDIOBJ oldBrush = SelectObject(dc, fill ? static_cast<HGDIOBJ>(fill) : GetStockObject(NULL_BRUSH));
-                Rectangle(dc, shape->pixels.left, shape->pixels.top, shape->pixels.right, shape->pixels.bottom);
-                SelectObject(dc, oldPen);
-                SelectObject(dc, oldBrush);
-                DeleteObject(pen);
-                if (fill)
-                    DeleteObject(fill);
-            }
-            if (self->pictureList_ && self->picture_ >= 0)
-                ImageList_Draw(self->pictureList_, self->picture_, dc, 4, 4, ILD_TRANSPARENT);
-        }
+        if (self)
+            self->paint(dc);
         EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: {
+        // A copy of what the panel shows (a screenshot of the window).
+        if (!self)
+            break;
+        HDC dc = reinterpret_cast<HDC>(w);
+        if (l & PRF_ERASEBKGND) {
+            RECT r;
+            GetClientRect(window, &r);
+            FillRect(dc, &r, self->brush_);
+        }
+        self->paint(dc);
         return 0;
     }
     case WM_CTLCOLORSTATIC:

@@ -45,6 +45,7 @@ public:
 
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    void paint(HDC dc) const;
     // The filled, shown shape that holds the whole control, if any.
     const Shape* boxAround(HWND control) const;
     HBRUSH boxBrush(COLORREF fill);

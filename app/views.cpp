@@ -7,8 +7,6 @@ namespace app {
 namespace {
 
 constexpr uint32_t kScore = vpPicBG | vpPicScore | vpListView3;
-// Faves leaves the About panel as it is (it lies beneath the two favourites panels).
-constexpr uint32_t kAllButAbout = kAllViewParts & ~vpPicAbout;
 
 constexpr std::array<ViewRow, 8> kViews{{
     {cmd::CurrentGameTab, true, L"Current Game", kScore | vpListView4, kAllViewParts, GridChange::Unchanged},
@@ -16,7 +14,9 @@ constexpr std::array<ViewRow, 8> kViews{{
     {cmd::MiscTab, true, L"Misc. Server Information", kScore | vpListView1, kAllViewParts, GridChange::Hidden},
     {cmd::VehiclesTab, true, L"Vehicles", kScore | vpListView5, kAllViewParts, GridChange::Hidden},
     {cmd::SettingsTab, false, L"", vpPicBG | vpPicSettings | vpPicRef, kAllViewParts, GridChange::Hidden},
-    {cmd::FavesTab, false, nullptr, vpPicBG | vpPicFaves | vpPicFaves2 | vpPicRef, kAllButAbout, GridChange::Hidden, false, true},
+    // The About panel lies beneath the two favourites panels.
+    {cmd::FavesTab, false, nullptr, vpPicBG | vpPicFaves | vpPicFaves2 | vpPicRef | vpPicAbout, kAllViewParts,
+     GridChange::Hidden, false, true},
     {cmd::ToolsTab, false, nullptr, vpPicBG | vpPicTools | vpPicRef, kAllViewParts, GridChange::Hidden, false, false, true},
     {cmd::ServersTab, false, nullptr, 0, kAllViewParts, GridChange::Shown, false, true},
 }};

@@ -43,6 +43,17 @@ int SecondsToLive(const std::wstring& folder)
     return seconds > 0 ? seconds : 30;
 }
 
+// The show state the starter asked for, or "default" when it named none.
+std::string ShowStateName()
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    if (!(startup.dwFlags & STARTF_USESHOWWINDOW))
+        return "default";
+    return std::to_string(startup.wShowWindow);
+}
+
 } // namespace
 
 int wmain()
@@ -61,6 +72,7 @@ int wmain()
     record += "folder=" + lab::Utf8(current) + "\r\n";
     record += "priority=" + std::string(PriorityName(priority)) + "\r\n";
     record += "priority_class=" + std::string(priorityHex) + "\r\n";
+    record += "show=" + ShowStateName() + "\r\n";
     record += "seconds=" + std::to_string(seconds) + "\r\n\r\n";
     HANDLE file = CreateFileW((folder + L"haloce.run.txt").c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <string>
 
 using namespace app;
 
@@ -198,7 +200,10 @@ TEST_F(MainWindow, SwitchOffRuleRunsOffFirstOnlyWhileTheTimerRuns)
     } cases[] = {{cmd::SettingsTab, true, true},     {cmd::ServersTab, true, true},
                  {cmd::ToolsTab, true, true},        {cmd::FavesTab, true, true},
                  {cmd::SettingsTab, false, false},   {cmd::PlayersTab, true, false},
-                 {cmd::CurrentGameTab, true, false}, {cmd::About, true, false}};
+                 {cmd::CurrentGameTab, true, false}, {cmd::About, true, false},
+                 {cmd::MiscTab, true, false},        {cmd::VehiclesTab, true, false},
+                 {cmd::BuddyHint, true, false},      {cmd::ChatSave, true, false},
+                 {CommandIndex{43}, true, false}};
     for (const Case& c : cases) {
         order.clear();
         form.tmrRefresh.setEnabled(c.timerOn);
@@ -264,38 +269,55 @@ TEST_F(MainWindow, ConnectionResetReleasesButtonsAndResetsTheDetails)
 
 TEST_F(MainWindow, ViewsByIndex)
 {
+    // Every panel and list a view switches: each view shows exactly its own and hides the rest.
+    const std::map<std::string, HWND> parts = {
+        {"PicBG", form.PicBG.hwnd},         {"picScore", form.picScore.hwnd}, {"picSettings", form.picSettings.hwnd},
+        {"picRef", form.picRef.hwnd},       {"PicAbout", form.PicAbout.hwnd}, {"picTools", form.picTools.hwnd},
+        {"picFaves", form.picFaves.hwnd},   {"picFaves2", form.picFaves2.hwnd}, {"PicChat", form.PicChat.hwnd},
+        {"ListView1", form.ListView1},      {"ListView2", form.ListView2},    {"ListView3", form.ListView3},
+        {"ListView4", form.ListView4},      {"ListView5", form.ListView5},
+    };
     struct Case {
         CommandIndex index;
-        std::vector<HWND> visible;
-        std::vector<HWND> hidden;
-        const wchar_t* heading;
+        std::set<std::string> shown;
+        const wchar_t* heading; // nullptr: the heading is hidden
+        bool grid;
     } cases[] = {
-        {cmd::CurrentGameTab, {form.PicBG.hwnd, form.picScore.hwnd, form.ListView4, form.ListView3}, {form.ListView2, form.picRef.hwnd},
-         L"Current Game"},
-        {cmd::PlayersTab, {form.ListView2, form.ListView3, form.cmdMenu[cmd::BuddyHint].hWnd()}, {form.ListView4, form.grdServers.hwnd()},
-         L"Players"},
-        {cmd::MiscTab, {form.ListView1}, {form.ListView2}, L"Misc. Server Information"},
-        {cmd::VehiclesTab, {form.ListView5}, {form.ListView1}, L"Vehicles"},
-        {cmd::SettingsTab, {form.picSettings.hwnd, form.picRef.hwnd}, {form.picScore.hwnd, form.lblText2[0]}, L""},
-        {cmd::FavesTab, {form.picFaves.hwnd, form.picFaves2.hwnd, form.picRef.hwnd}, {form.picSettings.hwnd}, L""},
-        {cmd::ToolsTab, {form.picTools.hwnd, form.lblText2[9]}, {form.picFaves.hwnd}, L""},
-        {cmd::ServersTab, {form.grdServers.hwnd(), form.PicServers.hwnd}, {form.PicBG.hwnd, form.picRef.hwnd, form.PicChat.hwnd},
-         L""},
+        {cmd::CurrentGameTab, {"PicBG", "picScore", "ListView4", "ListView3"}, L"Current Game", true},
+        {cmd::PlayersTab, {"PicBG", "picScore", "ListView2", "ListView3"}, L"Players", false},
+        {cmd::MiscTab, {"PicBG", "picScore", "ListView1", "ListView3"}, L"Misc. Server Information", false},
+        {cmd::VehiclesTab, {"PicBG", "picScore", "ListView5", "ListView3"}, L"Vehicles", false},
+        {cmd::SettingsTab, {"PicBG", "picSettings", "picRef"}, nullptr, false},
+        {cmd::FavesTab, {"PicBG", "picFaves", "picFaves2", "picRef", "PicAbout"}, nullptr, false},
+        {cmd::ToolsTab, {"PicBG", "picTools", "picRef"}, nullptr, false},
+        {cmd::ServersTab, {}, nullptr, true},
     };
     for (const Case& c : cases) {
+        press(cmd::ServersTab); // the grid shown before each view
         press(c.index);
-        for (HWND w : c.visible)
-            EXPECT_TRUE(shown(w)) << c.index;
-        for (HWND w : c.hidden)
-            EXPECT_FALSE(shown(w)) << c.index;
-        if (c.index <= cmd::SettingsTab) {
+        for (const auto& [name, window] : parts)
+            EXPECT_EQ(shown(window), c.shown.count(name) == 1) << c.index << " " << name;
+        EXPECT_EQ(shown(form.lblText2[0]), c.heading != nullptr) << c.index;
+        if (c.heading) {
             EXPECT_EQ(frmMain::Text(form.lblText2[0]), c.heading) << c.index;
         }
+        // The current-game view leaves the grid shown beneath its background.
+        EXPECT_EQ(shown(form.grdServers.hwnd()), c.grid) << c.index;
+        EXPECT_TRUE(shown(form.PicServers.hwnd)) << c.index;
+        EXPECT_EQ(Visible(form.cmdMenu[cmd::BuddyHint]), c.index == cmd::PlayersTab) << c.index;
+        EXPECT_EQ(IsWindowVisible(form.lblText2[9]) != FALSE, c.index == cmd::ToolsTab) << c.index;
         EXPECT_TRUE(form.cmdMenu[c.index].Value()) << "the tab of the view is down";
         EXPECT_EQ(form.cmdMenu[cmd::ServersTab].Value(), c.index == cmd::ServersTab);
     }
-    press(cmd::ServersTab);
-    EXPECT_EQ(frmMain::Text(form.cmbGameType), L"Undefined");
+    press(cmd::SettingsTab);
+    EXPECT_EQ(frmMain::Text(form.lblText2[0]), L"") << "the settings view empties the heading";
+    press(cmd::MiscTab);
+    EXPECT_EQ(frmMain::Text(form.lblText2[0]), L"Misc. Server Information");
+    for (CommandIndex index : {cmd::ServersTab, cmd::FavesTab}) {
+        frmMain::SetText(form.cmbGameType, L"CTF");
+        press(index);
+        EXPECT_EQ(frmMain::Text(form.cmbGameType), L"Undefined") << index;
+    }
 }
 
 TEST_F(MainWindow, AboutPanelRules)
@@ -452,16 +474,29 @@ TEST(FormTimer, TicksPerIntervalWhileEnabledAndMayStopItself)
     EXPECT_EQ(ticks.runningCount(), 0);
 }
 
-TEST_F(MainWindow, GridHasItsEightColumns)
+TEST_F(MainWindow, GridShowsItsEightColumnHeadings)
 {
-    const wchar_t* keys[] = {L"cName", L"cPing", L"cIP", L"cPort", L"cMap", L"cPlayers", L"cGameType", L"cPassword"};
-    ASSERT_EQ(form.grdServers.columns(), 8);
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(form.grdServers.model().column(i + 1).key, keys[i]);
-    EXPECT_EQ(form.grdServers.model().column(1).header, L"Server Name ");
-    EXPECT_EQ(form.grdServers.model().column(2).headerPicture, 4);
-    EXPECT_EQ(form.grdServers.model().column(6).headerPicture, 3);
-    EXPECT_EQ(form.grdServers.model().column(8).headerPicture, 1);
+    // What the list's header shows: each heading's text and picture (-1: none).
+    const struct {
+        const wchar_t* text;
+        int picture;
+    } headings[] = {{L"Server Name ", -1}, {L"", 4}, {L"IP", -1},        {L"Port", -1},
+                    {L"Map", -1},          {L"", 3}, {L"Game Type", -1}, {L"", 1}};
+    const HWND header = ListView_GetHeader(form.grdServers.hwnd());
+    ASSERT_NE(header, nullptr);
+    ASSERT_EQ(Header_GetItemCount(header), 8);
+    ASSERT_NE(Header_GetImageList(header), nullptr);
+    for (int i = 0; i < 8; ++i) {
+        wchar_t text[64] = {};
+        HDITEMW item{};
+        item.mask = HDI_TEXT | HDI_IMAGE | HDI_FORMAT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        ASSERT_TRUE(Header_GetItem(header, i, &item)) << i;
+        EXPECT_STREQ(text, headings[i].text) << i;
+        const bool pictured = (item.fmt & HDF_IMAGE) != 0;
+        EXPECT_EQ(pictured ? item.iImage : -1, headings[i].picture) << i;
+    }
     EXPECT_FALSE(form.grdServers.appendMode());
 }
 
@@ -496,27 +531,41 @@ TEST_F(MainWindow, AddressAndPortTypedIntoTheAddressBox)
 
 TEST_F(MainWindow, ResetsOfTheDetailPanes)
 {
-    const wchar_t* item = L"x";
-    LVITEMW lv{};
-    lv.mask = LVIF_TEXT;
-    lv.pszText = const_cast<wchar_t*>(item);
-    for (HWND list : {form.ListView1, form.ListView2, form.ListView3, form.ListView4, form.ListView5})
-        ListView_InsertItem(list, &lv);
-    for (size_t i : {4, 6, 7, 8, 9, 10})
-        frmMain::SetText(form.lblText[i], L"value");
-    frmMain::SetText(form.lblData, L"Alpha");
+    // The status line keeps the red or blue of the last reply through both resets.
+    for (const COLORREF statusBack : {RGB(255, 0, 0), RGB(0, 0, 255)}) {
+        const wchar_t* item = L"x";
+        LVITEMW lv{};
+        lv.mask = LVIF_TEXT;
+        lv.pszText = const_cast<wchar_t*>(item);
+        for (HWND list : {form.ListView1, form.ListView2, form.ListView3, form.ListView4, form.ListView5})
+            ListView_InsertItem(list, &lv);
+        for (size_t i : {4, 6, 7, 8, 9, 10})
+            frmMain::SetText(form.lblText[i], L"value");
+        frmMain::SetText(form.lblData, L"Alpha");
+        frmMain::SetText(form.lblLeader, L"Red leads");
+        SetControlColors(form.lblText[4], RGB(247, 247, 247), statusBack);
+        frmMain::SetText(form.txtPing, L"180 ms");
+        SetControlColors(form.txtPing, RGB(255, 0, 0), RGB(255, 255, 255));
 
-    form.ResetListViews();
-    for (HWND list : {form.ListView1, form.ListView2, form.ListView3, form.ListView4, form.ListView5})
-        EXPECT_EQ(ListView_GetItemCount(list), 0);
-    EXPECT_EQ(frmMain::Text(form.lblData), L"Torvane X");
-    EXPECT_EQ(frmMain::Text(form.lblText[6]), L"value") << "the summary stays until the next reply";
-    EXPECT_EQ(form.Caption().rfind(L"Pellow's Torvane - Version ", 0), 0u);
+        form.ResetListViews();
+        for (HWND list : {form.ListView1, form.ListView2, form.ListView3, form.ListView4, form.ListView5})
+            EXPECT_EQ(ListView_GetItemCount(list), 0);
+        EXPECT_EQ(frmMain::Text(form.lblData), L"Torvane X");
+        EXPECT_EQ(frmMain::Text(form.lblText[6]), L"value") << "the summary stays until the next reply";
+        EXPECT_EQ(frmMain::Text(form.lblLeader), L"Red leads");
+        EXPECT_EQ(frmMain::Text(form.txtPing), L"180 ms");
+        EXPECT_EQ(ControlBackColor(form.lblText[4]), std::optional<COLORREF>(statusBack));
+        EXPECT_EQ(form.Caption().rfind(L"Pellow's Torvane - Version ", 0), 0u);
 
-    form.ResetServerInfo();
-    for (size_t i : {4, 6, 7, 8, 9, 10})
-        EXPECT_EQ(frmMain::Text(form.lblText[i]), L"[...]");
-    EXPECT_EQ(form.Caption().rfind(L"Pellow's Torvane X - Version ", 0), 0u);
+        form.ResetServerInfo();
+        for (size_t i : {4, 6, 7, 8, 9, 10})
+            EXPECT_EQ(frmMain::Text(form.lblText[i]), L"[...]");
+        EXPECT_EQ(frmMain::Text(form.lblLeader), L"");
+        EXPECT_EQ(frmMain::Text(form.txtPing), L"");
+        EXPECT_EQ(ControlForeColor(form.txtPing), std::optional<COLORREF>(RGB(0, 255, 0)));
+        EXPECT_EQ(ControlBackColor(form.lblText[4]), std::optional<COLORREF>(statusBack));
+        EXPECT_EQ(form.Caption().rfind(L"Pellow's Torvane X - Version ", 0), 0u);
+    }
 }
 
 TEST_F(MainWindow, CloseUnloadsTheWindow)

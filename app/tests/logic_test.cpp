@@ -118,16 +118,6 @@ TEST(CommandTable, CaptionsAndIndexes)
     EXPECT_EQ(std::wstring(FindCommand(24)->caption), L"Add" + std::wstring(18, L' '));
 }
 
-TEST(CommandTable, NoActionIndexes)
-{
-    for (CommandIndex i : {13, 17, 20, 21, 22, 29, 33, 35, 40, 38, 43, -1, 100})
-        EXPECT_FALSE(HasAction(i)) << i;
-    for (CommandIndex i : {0, 1, 8, 9, 12, 16, 18, 32, 39, 41, 42})
-        EXPECT_TRUE(HasAction(i)) << i;
-    for (CommandIndex i = -1; i <= 43; ++i)
-        EXPECT_EQ(IsSwitchOffIndex(i), i == 5 || i == 9 || i == 7 || i == 6) << i;
-}
-
 TEST(TrapError, ToastResumeAndReset)
 {
     struct Case {
@@ -152,44 +142,6 @@ TEST(TrapError, ToastResumeAndReset)
         } else {
             EXPECT_FALSE(o.toast) << c.number;
         }
-    }
-}
-
-TEST(ViewTable, RowsByIndex)
-{
-    for (CommandIndex i : {0, 8, 10, 16, 42})
-        EXPECT_FALSE(FindView(i)) << i;
-    struct Case {
-        CommandIndex index;
-        uint32_t shown;
-        const wchar_t* heading;
-        GridChange grid;
-    } cases[] = {
-        {1, vpPicBG | vpPicScore | vpListView4 | vpListView3, L"Current Game", GridChange::Unchanged},
-        {2, vpPicBG | vpPicScore | vpListView2 | vpListView3, L"Players", GridChange::Hidden},
-        {3, vpPicBG | vpPicScore | vpListView1 | vpListView3, L"Misc. Server Information", GridChange::Hidden},
-        {4, vpPicBG | vpPicScore | vpListView5 | vpListView3, L"Vehicles", GridChange::Hidden},
-        {5, vpPicBG | vpPicSettings | vpPicRef, L"", GridChange::Hidden},
-        {6, vpPicBG | vpPicFaves | vpPicFaves2 | vpPicRef, nullptr, GridChange::Hidden},
-        {7, vpPicBG | vpPicTools | vpPicRef, nullptr, GridChange::Hidden},
-        {9, 0, nullptr, GridChange::Shown},
-    };
-    for (const Case& c : cases) {
-        const auto row = FindView(c.index);
-        ASSERT_TRUE(row) << c.index;
-        EXPECT_EQ(row->shown, c.shown) << c.index;
-        EXPECT_EQ(row->grid, c.grid) << c.index;
-        EXPECT_EQ(row->headingShown, c.index <= 4) << c.index;
-        if (c.heading) {
-            EXPECT_STREQ(row->headingText, c.heading) << c.index;
-        } else {
-            EXPECT_EQ(row->headingText, nullptr) << c.index;
-        }
-        EXPECT_EQ(row->showBuddyHint, c.index == 2);
-        EXPECT_EQ(row->gameTypeUndefined, c.index == 6 || c.index == 9);
-        EXPECT_EQ(row->showToolsHeading, c.index == 7);
-        // Only Faves leaves the About panel alone.
-        EXPECT_EQ((row->switched & vpPicAbout) == 0, c.index == 6) << c.index;
     }
 }
 

@@ -71,28 +71,21 @@ TEST(Echo, LoopbackAnswersAndBadAddressesDoNot)
 
 TEST(AutoSwitch, CommandsWriteTheirSettings)
 {
+    // What each switch stores; what it shows is checked on the main window.
     using core::AutoSwitch;
-    struct Case {
+    const struct {
         AutoSwitch which;
         const wchar_t* setting;
         const wchar_t* value;
-        bool timerOn;
-        bool buttonValue;
-    };
-    const Case cases[] = {
-        {AutoSwitch::JoinOn, L"AutoJoin", L"1", true, true},
-        {AutoSwitch::JoinOff, L"AutoJoin", L"0", false, true},
-        {AutoSwitch::RefreshOn, L"AutoRefresh", L"1", true, true},
-        {AutoSwitch::RefreshOff, L"AutoRefresh", L"0", false, false},
+    } cases[] = {
+        {AutoSwitch::JoinOn, L"AutoJoin", L"1"},
+        {AutoSwitch::JoinOff, L"AutoJoin", L"0"},
+        {AutoSwitch::RefreshOn, L"AutoRefresh", L"1"},
+        {AutoSwitch::RefreshOff, L"AutoRefresh", L"0"},
     };
     for (const auto& c : cases) {
-        const auto& command = core::AutoSwitchCommandOf(c.which);
-        const int which = static_cast<int>(c.which);
-        EXPECT_EQ(command.which, c.which);
-        EXPECT_EQ(command.timerOn, c.timerOn) << which;
-        EXPECT_EQ(command.buttonValue, c.buttonValue) << which;
-        EXPECT_EQ(std::wstring(command.picture), c.timerOn ? L"on" : L"off") << which;
-        core::SaveAutoSwitch(command);
-        EXPECT_EQ(core::RegGetString(HKEY_CURRENT_USER, core::ParametersKey(), c.setting), c.value) << which;
+        core::SaveAutoSwitch(core::AutoSwitchCommandOf(c.which));
+        EXPECT_EQ(core::RegGetString(HKEY_CURRENT_USER, core::ParametersKey(), c.setting), c.value)
+            << static_cast<int>(c.which);
     }
 }

@@ -160,6 +160,25 @@ TEST_F(ListFilesOnDisk, PopupsNameTheDuplicateAndTheBuddyFailure)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].first, L"It's in your faves already. Favorite # 2");
     EXPECT_EQ(shown[0].second, L"");
+
+    // The buddies file beside the program cannot be replaced (another program holds it):
+    // the balloon names the failure and the file keeps what it had. Without a buddies file
+    // there is no count to read, which fails first.
+    shown.clear();
+    const std::wstring buddies = core::AppFolder() + L"\\buddies.ini";
+    const bool hadFile = core::PathExists(buddies);
+    const std::string before = ReadFileBytes(buddies);
+    core::listfiles_testing::SetBeforeReplaceHook([](const std::wstring& target) {
+        if (target.ends_with(L"buddies.ini"))
+            throw base::Error(base::Fault::FileAccess, L"cannot replace " + target);
+    });
+    core::AddBuddy(L"Alice", L"127.0.0.1:2302", show);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, hadFile ? L"Problem Adding Buddy: Error 75 - Description: Path/file access error."
+                                      : L"Problem Adding Buddy: Error 13 - Description: Type mismatch.");
+    EXPECT_EQ(shown[0].second, L"");
+    EXPECT_EQ(core::PathExists(buddies), hadFile);
+    EXPECT_EQ(ReadFileBytes(buddies), before);
 }
 
 namespace {
