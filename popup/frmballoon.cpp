@@ -408,7 +408,8 @@ LRESULT frmBalloon::handle(UINT message, WPARAM wParam, LPARAM lParam)
         const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         const bool left = (wParam & MK_LBUTTON) != 0;
         if (layout_.close.visible && (Inside(layout_.close, p) || closeDown_)) {
-            setClosePicture(left && closeDown_ ? 2 : 1);
+            // Held down, it shows pressed, also when the press began elsewhere.
+            setClosePicture(left ? 2 : 1);
         } else if (Inside(layout_.title, p) || Inside(layout_.message, p)) {
             setClosePicture(0);
         } else {

@@ -29,6 +29,7 @@ Caption = ""
 [Slatework_Button1 Slatework_Button]
 Caption = ""
 Align = 0
+Picture = "CloseBoxSkin"
 )";
 constexpr int kCloseBoxLeft = 304, kCloseBoxTop = 24;
 

@@ -2,6 +2,9 @@
 
 #include <windowsx.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "platform/controls/gdi.h"
 #include "ui/toastlogic.h"
 #include "ui/windowclass.h"
@@ -40,6 +43,28 @@ std::int16_t ShiftState()
 {
     return static_cast<std::int16_t>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
                                      (GetKeyState(VK_MENU) < 0 ? 4 : 0));
+}
+
+// The font of the window that holds the control; a window that names none shows a form's
+// own default font.
+controls::FontDesc HostFont(HWND parent)
+{
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(parent, WM_GETFONT, 0, 0));
+    LOGFONTW log{};
+    if (!font || !GetObjectW(font, sizeof log, &log))
+        return controls::FontDesc{};
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    controls::FontDesc desc;
+    desc.name = log.lfFaceName;
+    desc.size = std::abs(log.lfHeight) * 72.0 / (dpi > 0 ? dpi : 96);
+    desc.weight = log.lfWeight;
+    desc.italic = log.lfItalic != 0;
+    desc.underline = log.lfUnderline != 0;
+    desc.strikeout = log.lfStrikeOut != 0;
+    desc.charset = log.lfCharSet;
+    return desc;
 }
 
 std::int16_t ButtonOf(UINT message)
@@ -86,15 +111,17 @@ bool Slatework_Button::create(HWND parent, int x, int y, int width, int height, 
     timer1_->start(kPollIntervalMs);
 
     // Stored properties, in their reading order.
+    hostFont_ = HostFont(parent);
     align_ = stored.readLong(L"Align", 5);
     caption_ = stored.readText(L"Caption", L"Command");
-    font_ = stored.readFont(L"Font", controls::FontDesc{L"Tahoma", 8.25});
+    font_ = stored.readFont(L"Font", hostFont_);
     hfont_ = controls::CreateFontFor(font_);
     backColor_ = stored.readColour(L"BackColor", 0xE0E0E0);
     foreColor_ = stored.readColour(L"ForeColor", 0x80000012);
     enabled_ = stored.readBool(L"Enabled", true);
     EnableWindow(window_, enabled_);
-    Picture(picture);
+    Picture(picture, stored.readText(L"Picture", L""));
+    mouseIcon_ = stored.readText(L"MouseIcon", L"");
     mousePointer_ = static_cast<std::int16_t>(stored.readLong(L"MousePointer", 0));
     accessKey_ = stored.readText(L"AccessKey", L"");
 
@@ -119,9 +146,11 @@ void Slatework_Button::writeProperties(controls::PropertyBag& bag) const
 {
     bag.write(L"Caption", caption_, L"Command");
     bag.write(L"Align", std::int32_t{align_}, std::int32_t{5});
+    bag.write(L"Picture", picture_ ? pictureName_ : std::wstring(), L"");
     bag.write(L"BackColor", controls::Colour{backColor_}, controls::Colour{0xE0E0E0});
+    bag.write(L"Font", font_, hostFont_);
     bag.write(L"ForeColor", controls::Colour{foreColor_}, controls::Colour{0x80000012});
-    bag.write(L"Font", font_, controls::FontDesc{L"Tahoma", 8.25});
+    bag.write(L"MouseIcon", mouseIcon_, L"");
     bag.write(L"MousePointer", std::int32_t{mousePointer_}, std::int32_t{0});
     bag.write(L"Enabled", enabled_, true);
     bag.write(L"AccessKey", accessKey_, L"");
@@ -293,9 +322,16 @@ void Slatework_Button::MousePointer(std::int16_t pointer)
     changed(L"MousePointer");
 }
 
-void Slatework_Button::Picture(HBITMAP picture)
+void Slatework_Button::MouseIcon(const std::wstring& name)
+{
+    mouseIcon_ = name;
+    changed(L"MouseIcon");
+}
+
+void Slatework_Button::Picture(HBITMAP picture, std::wstring name)
 {
     picture_ = picture;
+    pictureName_ = std::move(name);
     changed(L"Picture");
     BITMAP info{};
     if (!picture || !GetObjectW(picture, sizeof info, &info)) {
@@ -416,6 +452,7 @@ LRESULT Slatework_Button::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP: {
         if (GetCapture() == window_)
             ReleaseCapture();
+        const bool endsDoubleClick = message == WM_LBUTTONUP && std::exchange(doubleClicked_, false);
         if (pressed_ && onMask_)
             DrawHover();
         pressed_ = false;
@@ -427,11 +464,13 @@ LRESULT Slatework_Button::handle(UINT message, WPARAM wParam, LPARAM lParam)
         // A click is a release over the button (over its mask, with a skin).
         const SIZE size = surfaceSize();
         const bool inside = px >= 0 && py >= 0 && px < size.cx && py < size.cy;
-        if (inside && (!hasPicture_ || onMask_) && events.Click)
+        if (inside && (!hasPicture_ || onMask_) && !endsDoubleClick && events.Click)
             events.Click();
         return 0;
     }
     case WM_LBUTTONDBLCLK:
+        // The first press and release clicked already; this release raises only MouseUp.
+        doubleClicked_ = true;
         if (events.DblClick)
             events.DblClick();
         return 0;

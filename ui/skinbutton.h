@@ -37,7 +37,8 @@ public:
     Slatework_Button& operator=(const Slatework_Button&) = delete;
 
     // Creates the control on `parent` and loads its stored properties; `picture` is the
-    // stored skin (not owned; may be null).
+    // skin the stored "Picture" names (not owned; may be null). A font not stored is the
+    // host's (the parent window's font).
     bool create(HWND parent, int x, int y, int width, int height, const controls::PropertyBag& stored, HBITMAP picture);
     void writeProperties(controls::PropertyBag& bag) const;
 
@@ -62,7 +63,10 @@ public:
     std::int16_t MousePointer() const { return mousePointer_; }
     void MousePointer(std::int16_t pointer);
     HBITMAP Picture() const { return picture_; }
-    void Picture(HBITMAP picture);
+    // Pictures are stored by name: `name` is what "Picture" keeps for this skin.
+    void Picture(HBITMAP picture, std::wstring name = {});
+    const std::wstring& MouseIcon() const { return mouseIcon_; }
+    void MouseIcon(const std::wstring& name);
     HWND hWnd() const { return window_; }
     // The colour of a pixel of the button's persistent image.
     COLORREF Point(int x, int y) const { return surfaceDc_ ? GetPixel(surfaceDc_, x, y) : CLR_INVALID; }
@@ -97,15 +101,19 @@ private:
     int align_ = 5;
     std::uint32_t backColor_ = 0xE0E0E0;
     std::uint32_t foreColor_ = 0x80000012;
-    controls::FontDesc font_{L"Tahoma", 8.25};
+    controls::FontDesc hostFont_;
+    controls::FontDesc font_;
     bool enabled_ = true;
     std::wstring accessKey_;
     std::int16_t mousePointer_ = 0;
+    std::wstring mouseIcon_;
     HBITMAP picture_ = nullptr;
+    std::wstring pictureName_;
     bool hasPicture_ = false;
     int pictureWidth_ = 0, pictureHeight_ = 0;
     int state_ = 0;
     bool pressed_ = false;
+    bool doubleClicked_ = false; // the release that ends a double-click is no click
     bool onMask_ = false;
     RECT captionRect_{};
     // The skin, selected once into a memory device context for the frame copies.

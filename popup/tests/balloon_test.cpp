@@ -108,6 +108,51 @@ TEST(BalloonTimer, AnAnswerStopsTheTimerAndAClosedBalloonLeavesNoTicker)
     msg->Release();
 }
 
+TEST(BalloonClose, TheCloseImageShowsPressedWheneverTheLeftButtonIsHeldOverIt)
+{
+    IDispatch* msg = popup::NewDisplayMsg();
+    controls::ManualTickSource ticks;
+    controls::ScopedTickSource use(ticks);
+    FakeHost host;
+    Arguments a;
+    a.text(L"Message").text(L"").i4(0).flag(true).i2(0).i2(8).text(L"Tahoma");
+    a.flag(true).i2(0).i2(0).flag(false).text(L"").flag(false).text(L"").flag(false).text(L"");
+    a.object(&host).flag(false).i2(1).text(L"Balloon");
+    ASSERT_EQ(a.call(msg, L"popUpBalloon"), S_OK);
+    HWND balloon = Balloons().at(0);
+    RECT client{};
+    GetClientRect(balloon, &client);
+    // The close image: 18 x 18 pixels at 1.5 widths from the right edge, 24 pixels down.
+    const int x = (client.right * 15 - 406 + 135) / 15, y = (360 + 135) / 15;
+    const auto faceColour = [&] {
+        RedrawWindow(balloon, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        HDC dc = GetDC(balloon);
+        const COLORREF colour = GetPixel(dc, x - 5, y); // inside the ring, off the cross
+        ReleaseDC(balloon, dc);
+        return colour;
+    };
+    const COLORREF normal = faceColour(), hover = RGB(200, 40, 40), pressed = RGB(120, 0, 0);
+    ASSERT_NE(normal, hover);
+    struct Step {
+        WPARAM keys;
+        int x, y;
+        COLORREF shown;
+    } steps[] = {
+        {MK_LBUTTON, x, y, pressed}, // in from outside with the button held
+        {0, x, y, hover},
+        {0, 40, client.bottom - 10, normal}, // over the body
+        {0, x, y, hover},
+        {MK_LBUTTON, x, y, pressed},
+    };
+    for (const Step& s : steps) {
+        SendMessageW(balloon, WM_MOUSEMOVE, s.keys, MAKELPARAM(s.x, s.y));
+        EXPECT_EQ(faceColour(), s.shown) << s.keys << " at " << s.x << "," << s.y;
+    }
+    EXPECT_TRUE(host.answers.empty());
+    DestroyWindow(balloon);
+    msg->Release();
+}
+
 TEST(BalloonButtons, CaptionsAreNotCutByTheButtonsMargins)
 {
     IDispatch* msg = popup::NewDisplayMsg();

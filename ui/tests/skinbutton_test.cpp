@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/controls/gdi.h"
 #include "platform/controls/ticks.h"
 #include "ui/bitmaps.h"
 #include "ui/skinbutton.h"
@@ -140,6 +144,69 @@ TEST_F(CloseBox, WithoutASkinItDrawsAFlatFaceAndEdgesAndTheCaption)
     SendMessageW(flat.hWnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
     SendMessageW(flat.hWnd(), WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
     EXPECT_EQ(flatClicks, 1);
+}
+
+TEST_F(CloseBox, ADoubleClickClicksOnceThenRaisesDblClick)
+{
+    std::vector<std::string> events;
+    button.events.Click = [&] { events.push_back("Click"); };
+    button.events.DblClick = [&] { events.push_back("DblClick"); };
+    button.events.MouseDown = [&](auto&, auto&, auto&, auto&) { events.push_back("MouseDown"); };
+    button.events.MouseUp = [&](auto&, auto&, auto&, auto&) { events.push_back("MouseUp"); };
+    pointerAt(9, 9);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, 9, 9);
+    send(WM_LBUTTONUP, 0, 9, 9);
+    send(WM_LBUTTONDBLCLK, MK_LBUTTON, 9, 9);
+    send(WM_LBUTTONUP, 0, 9, 9);
+    EXPECT_EQ(events, (std::vector<std::string>{"MouseDown", "MouseUp", "Click", "DblClick", "MouseUp"}));
+    // The next single press clicks again.
+    events.clear();
+    send(WM_LBUTTONDOWN, MK_LBUTTON, 9, 9);
+    send(WM_LBUTTONUP, 0, 9, 9);
+    EXPECT_EQ(events, (std::vector<std::string>{"MouseDown", "MouseUp", "Click"}));
+}
+
+TEST_F(CloseBox, StoredPropertiesInTheirOrderWithTheHostsFontAsDefault)
+{
+    // A host with a font of its own: a button without a stored font takes it, and does not
+    // store it back.
+    const controls::FontDesc verdana{L"Verdana", 9.75, 700};
+    const HFONT hostFont = controls::CreateFontFor(verdana);
+    SendMessageW(holder, WM_SETFONT, reinterpret_cast<WPARAM>(hostFont), FALSE);
+    ui::Slatework_Button plain;
+    ASSERT_TRUE(plain.create(holder, 40, 10, 50, 20, controls::PropertyBag{}, nullptr));
+    EXPECT_EQ(plain.Font().name, L"Verdana");
+    EXPECT_EQ(plain.Font().size, 9.75);
+    EXPECT_TRUE(plain.Font().bold());
+    controls::PropertyBag written;
+    plain.writeProperties(written);
+    EXPECT_TRUE(written.empty()) << "all defaults: nothing stored";
+
+    // Every key changed: written in their order; the skin and the pointer's icon by name.
+    controls::PropertyBag stored;
+    stored.write(L"Caption", L"&Close");
+    stored.write(L"Align", std::int32_t{0});
+    stored.write(L"Picture", L"CloseBoxSkin");
+    stored.write(L"BackColor", controls::Colour{0x400000});
+    stored.write(L"Font", controls::FontDesc{L"Tahoma", 8.25});
+    stored.write(L"ForeColor", controls::Colour{0xFFFFFF});
+    stored.write(L"MouseIcon", L"HandPointer");
+    stored.write(L"MousePointer", std::int32_t{99});
+    stored.write(L"Enabled", false);
+    stored.write(L"AccessKey", L"c");
+    ui::Slatework_Button skinned;
+    ASSERT_TRUE(skinned.create(holder, 40, 40, 18, 18, stored, skin));
+    EXPECT_EQ(skinned.MouseIcon(), L"HandPointer");
+    written.clear();
+    skinned.writeProperties(written);
+    std::vector<std::wstring> keys;
+    for (const auto& [key, value] : written.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"Caption", L"Align", L"Picture", L"BackColor", L"Font", L"ForeColor",
+                                               L"MouseIcon", L"MousePointer", L"Enabled", L"AccessKey"}));
+    EXPECT_EQ(written, stored);
+    SendMessageW(holder, WM_SETFONT, 0, FALSE);
+    DeleteObject(hostFont);
 }
 
 } // namespace
