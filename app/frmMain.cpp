@@ -162,6 +162,7 @@ bool frmMain::Load()
                             GetModuleHandleW(nullptr), this);
     if (!hwnd_)
         return false;
+    cd.owner = hwnd_;
     core::RegisterForm(this);
     Form_Load();
     return true;

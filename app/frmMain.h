@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/controls.h"
 #include "app/faveslist.h"
+#include "app/filedialog.h"
 #include "app/layout.h"
 #include "platform/controls/units.h"
 #include "app/mainwindow.h"
@@ -143,6 +144,8 @@ public:
     winhandle::ImageList ImageList1, ilsIcons;
     FormTimer tmrPing, tmrRefresh, tmrRunning;
     winhandle::Menu mnuPopup;
+    // The file dialog, owned by this window.
+    FileDialogBox cd;
 
     static constexpr UINT kRunNextPassMessage = WM_APP + 0x31;
     static constexpr UINT kMnuRestore = 40001, kMnuAbout = 40002, kMnuExit = 40003;
