@@ -73,3 +73,11 @@ function(torvane_logic_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
+
+# Lab peers and helper programs a test program starts: built before it. Nothing happens
+# when the test program is not built (tests off, or the native build).
+function(torvane_test_uses name)
+  if(TARGET ${name})
+    add_dependencies(${name} ${ARGN})
+  endif()
+endfunction()

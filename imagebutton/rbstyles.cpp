@@ -88,6 +88,28 @@ bool StandardStart(rbButtons_H& b, const Look& l, RenderArgs& a, long& f, long& 
     return true;
 }
 
+// Styles 1 and 4: a pressed or held button is drawn sunk (frame 2) with a black focus
+// rectangle, any other raised (frame 1); slanted shapes darken the focus colour.
+void SunkOrRaised(const Look& l, RenderArgs& a, long f, long& d)
+{
+    if (l.on || l.heldOption()) {
+        d = K;
+        a.frameKind = 2;
+    } else {
+        if (l.slanted)
+            d = S(f, -48);
+        if (a.frameKind < 2)
+            a.frameKind = 1;
+    }
+}
+
+// The common end of styles 0, 1, 4 and 6: outline, then focus in colour `d`.
+void Finish(rbButtons_H& b, const Look& l, RenderArgs& a, long d)
+{
+    StandardOutline(l, a);
+    Focus(b, a, d, l.s.value ? -1 : 0, 0);
+}
+
 void DrawStyle0(rbButtons_H& b, RenderArgs& a)
 {
     const Look l(b);
@@ -118,8 +140,7 @@ void DrawStyle0(rbButtons_H& b, RenderArgs& a)
         }
         Edges(b, a, -1);
     }
-    StandardOutline(l, a);
-    Focus(b, a, d, l.s.value ? -1 : 0, 0);
+    Finish(b, l, a, d);
 }
 
 void DrawStyle1(rbButtons_H& b, RenderArgs& a)
@@ -129,23 +150,14 @@ void DrawStyle1(rbButtons_H& b, RenderArgs& a)
     if (!StandardStart(b, l, a, f, d))
         return;
     if (l.straight) {
-        if (l.on || l.heldOption()) {
-            d = K;
-            a.frameKind = 2;
-        } else {
-            if (l.slanted)
-                d = S(f, -48);
-            if (a.frameKind < 2)
-                a.frameKind = 1;
-        }
+        SunkOrRaised(l, a, f, d);
         if (a.frameKind == 2)
             Rings(a, G, W, G, W, K, K);
         else
             Rings(a, W, G, W, G, K, K);
         Edges(b, a, -1);
     }
-    StandardOutline(l, a);
-    Focus(b, a, d, l.s.value ? -1 : 0, 0);
+    Finish(b, l, a, d);
 }
 
 void DrawStyle4(rbButtons_H& b, RenderArgs& a)
@@ -155,21 +167,12 @@ void DrawStyle4(rbButtons_H& b, RenderArgs& a)
     if (!StandardStart(b, l, a, f, d))
         return;
     if (l.straight) {
-        if (l.on || l.heldOption()) {
-            d = K;
-            a.frameKind = 2;
-        } else {
-            if (l.slanted)
-                d = S(f, -48);
-            if (a.frameKind < 2)
-                a.frameKind = 1;
-        }
+        SunkOrRaised(l, a, f, d);
         const bool sunk = a.frameKind == 2;
         Rings(a, None, None, None, None, sunk ? G : W, sunk ? W : G);
         Edges(b, a, -1);
     }
-    StandardOutline(l, a);
-    Focus(b, a, d, l.s.value ? -1 : 0, 0);
+    Finish(b, l, a, d);
 }
 
 void DrawStyle6(rbButtons_H& b, RenderArgs& a)
@@ -194,8 +197,7 @@ void DrawStyle6(rbButtons_H& b, RenderArgs& a)
             Rings(a, None, None, G, l6, G, l6);
         Edges(b, a, -1);
     }
-    StandardOutline(l, a);
-    Focus(b, a, d, l.s.value ? -1 : 0, 0);
+    Finish(b, l, a, d);
 }
 
 // A flat button whose edge shows only under the cursor.

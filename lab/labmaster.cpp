@@ -1,6 +1,7 @@
 // labmaster: a fake master server on 127.0.0.1 (see lab/README.md).
 #include "core/gssec.h"
 #include "lab/labhost.h"
+#include "lab/labsocket.h"
 #include "lab/masterlist.h"
 #include "lab/options.h"
 
@@ -33,26 +34,6 @@ std::string RandomChallenge()
     return challenge;
 }
 
-bool Readable(SOCKET s, unsigned milliseconds)
-{
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(s, &set);
-    timeval timeout{static_cast<long>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000};
-    return select(0, &set, nullptr, nullptr, &timeout) == 1;
-}
-
-bool SendAll(SOCKET s, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const int sent = send(s, bytes.data(), static_cast<int>(bytes.size()), 0);
-        if (sent <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(sent));
-    }
-    return true;
-}
-
 std::string PeerText(const sockaddr_in& peer)
 {
     char address[INET_ADDRSTRLEN] = "?";
@@ -66,7 +47,7 @@ std::string ReadRequest(SOCKET s, const StopSignal& stop)
     std::string request;
     unsigned long long lastData = GetTickCount64();
     while (!RequestComplete(request) && !stop.stopped() && GetTickCount64() - lastData < kRequestIdleMs) {
-        if (!Readable(s, kPollMs))
+        if (!lab::Readable(s, kPollMs))
             continue;
         char buffer[4096];
         const int got = recv(s, buffer, sizeof buffer, 0);
@@ -84,7 +65,7 @@ void Serve(SOCKET client, const std::string& peer, const MasterConfig& config, c
     setsockopt(client, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
 
     const std::string challenge = config.fixedChallenge.empty() ? RandomChallenge() : config.fixedChallenge;
-    if (!SendAll(client, Greeting(challenge))) {
+    if (!lab::SendAll(client, Greeting(challenge))) {
         log.line("connection " + peer + ": could not send the greeting");
         return;
     }
@@ -109,7 +90,7 @@ void Serve(SOCKET client, const std::string& peer, const MasterConfig& config, c
     for (const std::string& chunk : chunks) {
         if (sent > 0 && stop.wait(kChunkPauseMs))
             break;
-        if (!SendAll(client, chunk)) {
+        if (!lab::SendAll(client, chunk)) {
             log.line("list " + peer + ": send failed after " + std::to_string(sent) + " chunks");
             return;
         }
@@ -172,7 +153,7 @@ int wmain(int argc, wchar_t** argv)
 
     // One connection after another: a refresh reconnects.
     while (!stop.stopped()) {
-        if (!Readable(listener, kPollMs))
+        if (!lab::Readable(listener, kPollMs))
             continue;
         sockaddr_in peer{};
         int length = sizeof peer;

@@ -1,5 +1,6 @@
 // labmirror: a fake map mirror web site on 127.0.0.1 (see lab/README.md).
 #include "lab/labhost.h"
+#include "lab/labsocket.h"
 #include "lab/mirror.h"
 #include "lab/options.h"
 
@@ -41,26 +42,6 @@ struct MirrorConfig {
     std::wstring scenarioFolder; // files named by the scenario are found here
     std::wstring folder;         // --folder: a folder served as it is
 };
-
-bool Readable(SOCKET s, unsigned milliseconds)
-{
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(s, &set);
-    timeval timeout{static_cast<long>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000};
-    return select(0, &set, nullptr, nullptr, &timeout) == 1;
-}
-
-bool SendAll(SOCKET s, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const int sent = send(s, bytes.data(), static_cast<int>(bytes.size()), 0);
-        if (sent <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(sent));
-    }
-    return true;
-}
 
 std::wstring Wide(std::string_view text)
 {
@@ -136,7 +117,7 @@ bool SendBody(SOCKET client, const MirrorRule& rule, const Body& body, int64_t f
                 // Hold the connection open, silent, until the client gives up or the lab stops.
                 char scrap[256];
                 while (!stop.stopped()) {
-                    if (Readable(client, kPollMs) && recv(client, scrap, sizeof scrap, 0) <= 0)
+                    if (lab::Readable(client, kPollMs) && recv(client, scrap, sizeof scrap, 0) <= 0)
                         break;
                 }
                 return false;
@@ -161,7 +142,7 @@ bool SendBody(SOCKET client, const MirrorRule& rule, const Body& body, int64_t f
             }
             piece = std::min(piece, allowed - sent);
         }
-        if (!SendAll(client, body.slice(first + sent, piece)))
+        if (!lab::SendAll(client, body.slice(first + sent, piece)))
             return false;
         sent += piece;
     }
@@ -179,7 +160,7 @@ void Serve(SOCKET client, int number, const MirrorConfig& config, const StopSign
     size_t headLength = 0;
     while ((headLength = RequestHeadLength(received)) == 0 && received.size() < kMaxRequestHead && !stop.stopped() &&
            GetTickCount64() - lastData < kRequestIdleMs) {
-        if (!Readable(client, kPollMs))
+        if (!lab::Readable(client, kPollMs))
             continue;
         char buffer[4096];
         const int got = recv(client, buffer, sizeof buffer, 0);
@@ -218,7 +199,7 @@ void Serve(SOCKET client, int number, const MirrorConfig& config, const StopSign
     if (rule.delayMs > 0 && stop.wait(static_cast<unsigned>(rule.delayMs)))
         return;
     const MirrorAnswer answer = PlanAnswer(rule, body.size(), request->header("Range"), ContentType(path));
-    if (!answer.head.empty() && !SendAll(client, answer.head)) {
+    if (!answer.head.empty() && !lab::SendAll(client, answer.head)) {
         log.line(tag + "client gone before the headers");
         return;
     }
@@ -229,7 +210,7 @@ void Serve(SOCKET client, int number, const MirrorConfig& config, const StopSign
     // Let the client read to the end before the socket goes.
     char scrap[256];
     for (int i = 0; i < 40 && !stop.stopped(); ++i) {
-        if (Readable(client, kPollMs) && recv(client, scrap, sizeof scrap, 0) <= 0)
+        if (lab::Readable(client, kPollMs) && recv(client, scrap, sizeof scrap, 0) <= 0)
             break;
     }
 }
@@ -290,7 +271,7 @@ int wmain(int argc, wchar_t** argv)
     std::atomic<int> running{0};
     int number = 0;
     while (!stop.stopped()) {
-        if (!Readable(listener, kPollMs))
+        if (!lab::Readable(listener, kPollMs))
             continue;
         SOCKET client = accept(listener, nullptr, nullptr);
         if (client == INVALID_SOCKET)

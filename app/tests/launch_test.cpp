@@ -1,5 +1,6 @@
 // The join through the main window against the lab: a game server, the fake game in a
 // scratch game folder and the mIRC stand-in, all on this machine.
+#include "lab/gamerecords.h"
 #include "app/frmMain.h"
 #include "app/gamelaunch.h"
 #include "app/services.h"
@@ -47,25 +48,6 @@ void WriteFile(const std::wstring& path, const std::string& text)
     ASSERT_NE(file, nullptr);
     fwrite(text.data(), 1, text.size(), file);
     fclose(file);
-}
-
-// The fake game's "[start]" records: key=value lines.
-std::vector<std::map<std::string, std::string>> Records(const std::string& text)
-{
-    std::vector<std::map<std::string, std::string>> records;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 2;
-        if (line == "[start]")
-            records.emplace_back();
-        else if (const auto equals = line.find('='); equals != std::string::npos && !records.empty())
-            records.back()[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return records;
 }
 
 void Tick(HWND box, bool ticked) { SendMessageW(box, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0); }
@@ -157,7 +139,7 @@ protected:
         frmMain::SetText(form.txtPort, std::to_wstring(serverPort));
         toasts.clear();
         form.clickIt(cmd::Launch);
-        ASSERT_TRUE(PumpUntil([&] { return !toasts.empty() || Records(runText()).size() > startsBefore; }));
+        ASSERT_TRUE(PumpUntil([&] { return !toasts.empty() || lab::GameStartRecords(runText()).size() > startsBefore; }));
     }
 
     // The stand-in's log line of a poked announcement.
@@ -188,8 +170,8 @@ TEST_F(JoinLab, LaunchStartsTheGameAnnouncesItAndGreetsThePlayerBack)
     GameLivesFor(3);
     ShowWindow(form.hwnd(), SW_MINIMIZE);
     Launch();
-    ASSERT_TRUE(PumpUntil([&] { return Records(runText()).size() == 1 && runText().find("seconds=") != std::string::npos; }));
-    auto record = Records(runText())[0];
+    ASSERT_TRUE(PumpUntil([&] { return lab::GameStartRecords(runText()).size() == 1 && runText().find("seconds=") != std::string::npos; }));
+    auto record = lab::GameStartRecords(runText())[0];
     EXPECT_EQ(record["commandline"], " -console    -password s3cret   -connect " + lab::Utf8(host()));
     EXPECT_EQ(record["folder"] + "\\", lab::Utf8(gameFolder.path()));
     EXPECT_EQ(record["priority"], "high");
@@ -211,7 +193,7 @@ TEST_F(JoinLab, LaunchStartsTheGameAnnouncesItAndGreetsThePlayerBack)
     EXPECT_FALSE(form.tmrRunning.Enabled());
     EXPECT_FALSE(launch().game.has_value());
     EXPECT_FALSE(IsIconic(form.hwnd())) << "the window is restored";
-    EXPECT_EQ(Records(runText()).size(), 1u);
+    EXPECT_EQ(lab::GameStartRecords(runText()).size(), 1u);
 }
 
 TEST_F(JoinLab, OnlyTheFirstReplyOfTheQueriedServerStartsTheGame)
@@ -219,7 +201,7 @@ TEST_F(JoinLab, OnlyTheFirstReplyOfTheQueriedServerStartsTheGame)
     StartServers("[server]\nname = Alpha\n");
     StartMirc();
     Launch();
-    ASSERT_TRUE(PumpUntil([&] { return Records(runText()).size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return lab::GameStartRecords(runText()).size() == 1; }));
     const DWORD firstGame = launch().game->processId;
 
     // The server answers a second time, and a stranger on another port sends a reply too.
@@ -229,7 +211,7 @@ TEST_F(JoinLab, OnlyTheFirstReplyOfTheQueriedServerStartsTheGame)
     stranger.SetRemotePort(launch().wsPass.LocalPort());
     stranger.SendData("\\hostname\\Evil\\password\\0");
     Pump(1500);
-    EXPECT_EQ(Records(runText()).size(), 1u) << runText();
+    EXPECT_EQ(lab::GameStartRecords(runText()).size(), 1u) << runText();
     EXPECT_EQ(launch().game->processId, firstGame);
     AnnouncementsSent();
     const std::string log = mircText();
@@ -276,15 +258,15 @@ TEST_F(JoinLab, AResetConnectionReleasesTheSwitchesAndStartsTheGameAnyway)
     frmMain::SetText(form.txtPort, std::to_wstring(serverPort));
     form.clickIt(cmd::Launch);
     launch().wsPass.InjectReadError(10054);
-    ASSERT_TRUE(PumpUntil([&] { return Records(runText()).size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return lab::GameStartRecords(runText()).size() == 1; }));
     EXPECT_EQ(toasts, std::vector<std::wstring>{L"Server may not be up anymore. Launching Halo CE."});
     EXPECT_FALSE(form.cmdMenu[cmd::AutoJoinOn].Value());
     EXPECT_FALSE(form.cmdMenu[cmd::BuddiesToggle].Value());
-    EXPECT_EQ(Records(runText())[0]["commandline"], " -console      -connect " + lab::Utf8(host()));
+    EXPECT_EQ(lab::GameStartRecords(runText())[0]["commandline"], " -console      -connect " + lab::Utf8(host()));
     // A second failure answers nothing: the query was answered.
     launch().wsPass.InjectReadError(10054);
     Pump(500);
-    EXPECT_EQ(Records(runText()).size(), 1u);
+    EXPECT_EQ(lab::GameStartRecords(runText()).size(), 1u);
     AnnouncementsSent();
     EXPECT_EQ(mircText().find("poke"), std::string::npos) << "no name, no announcement:\n" << mircText();
 }
@@ -307,7 +289,7 @@ TEST_F(JoinLab, AnnouncementsFollowTheSwitchAndTheChannelAndCarryNoCommands)
         Tick(form.chkOptions[5], c.switchOn);
         frmMain::SetText(form.mircChan, c.channel);
         Launch(starts);
-        ASSERT_TRUE(PumpUntil([&] { return Records(runText()).size() == starts + 1; }));
+        ASSERT_TRUE(PumpUntil([&] { return lab::GameStartRecords(runText()).size() == starts + 1; }));
         ++starts;
         AnnouncementsSent();
         const bool poked = mircText().find("poke") != std::string::npos;
@@ -320,7 +302,7 @@ TEST_F(JoinLab, WithoutMircTheJoinGoesOnAndShowsNothing)
 {
     StartServers("[server]\nname = Alpha\n");
     Launch();
-    ASSERT_TRUE(PumpUntil([&] { return Records(runText()).size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return lab::GameStartRecords(runText()).size() == 1; }));
     EXPECT_TRUE(AnnouncementsSent());
     EXPECT_EQ(toasts, std::vector<std::wstring>{L"Joining: Alpha"});
 }

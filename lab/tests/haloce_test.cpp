@@ -1,3 +1,4 @@
+#include "lab/gamerecords.h"
 #include "lab/tests/lab_client.h"
 #include "testsupport/test_support.h"
 
@@ -10,25 +11,6 @@
 namespace {
 
 constexpr unsigned kWaitMs = 10000;
-
-// The key=value lines of each "[start]" record.
-std::vector<std::map<std::string, std::string>> Records(const std::string& text)
-{
-    std::vector<std::map<std::string, std::string>> records;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 2;
-        if (line == "[start]")
-            records.emplace_back();
-        else if (const auto equals = line.find('='); equals != std::string::npos && !records.empty())
-            records.back()[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return records;
-}
 
 // A copy of the fake game in a folder of its own, as a game folder would hold it.
 class FakeGame : public testing::Test {
@@ -68,7 +50,7 @@ TEST_F(FakeGame, RecordsEachStartAndStopsWhenTold)
     HANDLE first = Launch(L"-console -connect 127.0.0.1:2302", workFolder_.path(), HIGH_PRIORITY_CLASS);
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(testsupport::WaitForFileText(scratch_.file(L"haloce.run.txt"), "seconds=", kWaitMs));
-    auto records = Records(runText());
+    auto records = lab::GameStartRecords(runText());
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0]["commandline"], "\"" + labtest::Narrow(game()) + "\" -console -connect 127.0.0.1:2302");
     EXPECT_EQ(records[0]["folder"] + "\\", labtest::Narrow(workFolder_.path()));
@@ -89,7 +71,7 @@ TEST_F(FakeGame, RecordsEachStartAndStopsWhenTold)
     HANDLE second = Launch(L"-console", scratch_.path(), NORMAL_PRIORITY_CLASS);
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(testsupport::WaitForFileText(scratch_.file(L"haloce.run.txt"), "\" -console\r\n", kWaitMs));
-    records = Records(runText());
+    records = lab::GameStartRecords(runText());
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1]["commandline"], "\"" + labtest::Narrow(game()) + "\" -console");
     TerminateProcess(second, 1);
@@ -107,7 +89,7 @@ TEST_F(FakeGame, EndsByItselfAfterTheTimeFromItsIniFile)
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(WaitForSingleObject(game, kWaitMs), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(game);
-    const auto records = Records(runText());
+    const auto records = lab::GameStartRecords(runText());
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records.at(0).at("seconds"), "1");
 }

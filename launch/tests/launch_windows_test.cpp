@@ -1,5 +1,6 @@
 // The mIRC announcements against the lab's DDE stand-in, and the game's start and watch
 // with the lab's fake game in a scratch game folder.
+#include "lab/gamerecords.h"
 #include "core/codepage.h"
 #include "lab/options.h"
 #include "launch/gameprocess.h"
@@ -131,25 +132,6 @@ TEST_F(MircLab, MircsOwnServiceAndTopic)
 
 namespace {
 
-// The fake game's "[start]" records: key=value lines.
-std::vector<std::map<std::string, std::string>> Records(const std::string& text)
-{
-    std::vector<std::map<std::string, std::string>> records;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 2;
-        if (line == "[start]")
-            records.emplace_back();
-        else if (const auto equals = line.find('='); equals != std::string::npos && !records.empty())
-            records.back()[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return records;
-}
-
 class GameFolder : public testing::Test {
 protected:
     void SetUp() override
@@ -184,7 +166,7 @@ TEST_F(GameFolder, GameStartsWithItsCommandLineFolderAndHighPriorityAndIsWatched
     EXPECT_NE(game->threadId, 0u);
     EXPECT_FALSE(GameEnded(*game));
     ASSERT_TRUE(testsupport::WaitForFileText(folder.file(L"haloce.run.txt"), "seconds=", kWaitMs));
-    const auto records = Records(runText());
+    const auto records = lab::GameStartRecords(runText());
     ASSERT_EQ(records.size(), 1u);
     auto record = records[0];
     EXPECT_EQ(record["commandline"], Narrow(commandLine)) << "the line as given, no program name in front";
