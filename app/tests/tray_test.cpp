@@ -340,7 +340,7 @@ TEST_F(TrayWindow, AfterATaskbarRestartTheIconIsBackTheBoxTickedAndTheToastSaysS
     EXPECT_EQ(toasts.size(), 1u);
 }
 
-TEST_F(TrayWindow, TheIconPictureAboutBoxAndTheUnloadRelease)
+TEST_F(TrayWindow, TheIconPictureTheAboutBoxAndExitTakingTheIconAway)
 {
     click(form.chkTray);
     const HICON before = callsOf(NIM_ADD).back().icon;
@@ -358,8 +358,9 @@ TEST_F(TrayWindow, TheIconPictureAboutBoxAndTheUnloadRelease)
     SendMessageW(form.hwnd(), WM_COMMAND, MAKEWPARAM(frmMain::kMnuAbout, 0), 0);
     EXPECT_TRUE(IsWindowVisible(about));
 
-    // Closing the window lets the object go, and the icon with it.
-    SendMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+    // Exit in the tray menu closes the window, which lets the object go, and the icon with it.
+    SendMessageW(form.hwnd(), WM_COMMAND, MAKEWPARAM(frmMain::kMnuExit, 0), 0);
+    EXPECT_FALSE(IsWindow(form.hwnd()));
     EXPECT_EQ(g_trayObjects, 0);
     EXPECT_EQ(callsOf(NIM_DELETE).size(), 1u);
     EXPECT_FALSE(IsWindow(about));
