@@ -166,7 +166,7 @@ void ShowExePathStatus(frmMain& form, const std::wstring& gameFolder)
 
 void CheckExeLocated(frmMain& form)
 {
-    if (!core::MsgWait(0) || !form.Loaded())
+    if (!core::DispatchPendingNow() || !form.Loaded())
         return;
     if (frmMain::Text(form.txtHaloPath) != core::kNotFound) {
         form.cmdMenu[cmd::Launch].Enabled(true);

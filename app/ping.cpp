@@ -71,7 +71,7 @@ void Pings::tmrPing_Timer()
 void Pings::PingSelectedServer()
 {
     const core::EchoTime time = echo(Trimmed(frmMain::Text(form_.txtIP)));
-    if (!core::MsgWait(50))
+    if (!core::DispatchPendingNow() || !core::MsgWait(50))
         return;
     const core::PingPresentation box = core::PingBoxFor(time);
     SetControlColors(form_.txtPing, ToColorRef(box.colour), RGB(255, 255, 255));

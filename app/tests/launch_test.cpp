@@ -341,7 +341,10 @@ TEST_F(JoinLab, StartUpAsksForTheGameAboutASecondInWhenNoFolderIsKnown)
 
     toasts.clear();
     frmMain::SetText(form.txtHaloPath, L"C:\\Games\\Halo");
+    bool queuedRan = false;
+    ASSERT_TRUE(form.runNextPass([&] { queuedRan = true; }));
     CheckExeLocated(form);
+    EXPECT_TRUE(queuedRan) << "what was queued runs first, also with nothing to wait for";
     EXPECT_TRUE(toasts.empty());
     EXPECT_TRUE(form.cmdMenu[cmd::Launch].Enabled());
 }
