@@ -462,11 +462,12 @@ TEST_F(QueryLab, ARefreshPressedWhileTheListIsStillSentStartsOver)
         EXPECT_EQ(frmMain::Text(form.txtCTF), L"0");
     });
     const core::Subscription done = form.events().listDone.listen([&] { ++listsDone; });
-    // In the third wait of the sending run, the user presses the refresh again.
+    // In the second wait of the sending run (it waits at least after every fourth send),
+    // the user presses the refresh again.
     int waits = 0;
     const auto wait = refresh().session.master.wait;
     refresh().session.master.wait = [&](int milliseconds) {
-        if (++waits == 3) {
+        if (++waits == 2) {
             rowsWhenPressed = form.grdServers.rows();
             form.clickIt(cmd::ListRefresh);
         }
