@@ -9,9 +9,11 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "pinboard/painter.h"
 #include "platform/controls/gdi.h"
+#include "platform/controls/ticks.h"
 #include "platform/controls/units.h"
 
 namespace pinboard {
@@ -115,6 +117,7 @@ public:
         : sink_(sink), fonts_(controls::ScreenDpiY()), gdiMeasurer_(fonts_),
           model_(measurer ? *measurer : static_cast<TextMeasurer&>(gdiMeasurer_), *this, LabelHeight())
     {
+        model_.UseTicks(controls::Ticks());
     }
 
     static int LabelHeight() { return MulDiv(design::kLabelHeight, controls::ScreenDpiY(), 96); }
@@ -145,6 +148,12 @@ public:
         case WM_PAINT:
             OnPaint();
             return 0;
+        case WM_PRINTCLIENT: {
+            RECT client{};
+            GetClientRect(window, &client);
+            PaintInto(reinterpret_cast<HDC>(wParam), client);
+            return 0;
+        }
         case WM_GETDLGCODE: {
             LRESULT code = DLGC_WANTARROWS;
             auto* msg = reinterpret_cast<MSG*>(lParam);
@@ -153,21 +162,25 @@ public:
             return code;
         }
         case WM_LBUTTONDOWN:
-            OnPress(1, GET_Y_LPARAM(lParam));
+            OnPress(1, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
         case WM_RBUTTONDOWN:
         case WM_RBUTTONDBLCLK:
-            OnPress(2, GET_Y_LPARAM(lParam));
+            OnPress(2, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
         case WM_MBUTTONDOWN:
         case WM_MBUTTONDBLCLK:
-            OnPress(4, GET_Y_LPARAM(lParam));
+            OnPress(4, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
         case WM_LBUTTONDBLCLK:
-            OnDoubleClick(GET_Y_LPARAM(lParam));
+            // A second click on the scroller is another press of it.
+            if (model_.ScrollerPartAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)) != ScrollPart::None)
+                OnPress(1, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            else
+                OnDoubleClick(GET_Y_LPARAM(lParam));
             return 0;
         case WM_MOUSEMOVE:
-            OnMove(ButtonsFromKeys(wParam), GET_Y_LPARAM(lParam));
+            OnMove(ButtonsFromKeys(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
         case WM_LBUTTONUP:
             OnRelease(1, wParam, GET_Y_LPARAM(lParam));
@@ -182,6 +195,11 @@ public:
             if (reinterpret_cast<HWND>(lParam) != hwnd_ && !releasing_) {
                 pressedRow_ = 0;
                 model_.CancelDrag();
+                if (scrollPart_ != ScrollPart::None) {
+                    // Another window took the mouse: the scroller lets go as on a release.
+                    ScrollPart part = std::exchange(scrollPart_, ScrollPart::None);
+                    Guarded([&] { model_.ScrollerRelease(part, 1); });
+                }
             }
             return 0;
         case WM_KEYDOWN:
@@ -258,25 +276,43 @@ public:
     {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd_, &ps);
-        RECT client;
-        GetClientRect(hwnd_, &client);
-        HDC buffer = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-        HGDIOBJ oldBitmap = SelectObject(buffer, bitmap);
-        PaintList(buffer, client, ps.rcPaint, model_, fonts_);
-        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-               ps.rcPaint.bottom - ps.rcPaint.top, buffer, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-        SelectObject(buffer, oldBitmap);
-        DeleteObject(bitmap);
-        DeleteDC(buffer);
+        PaintInto(dc, ps.rcPaint);
         EndPaint(hwnd_, &ps);
     }
 
-    void OnPress(int button, int y)
+    // Draws the band `clip` of the client area into `dc`, through a buffer.
+    void PaintInto(HDC dc, const RECT& clip)
+    {
+        RECT client{};
+        if (hwnd_)
+            GetClientRect(hwnd_, &client);
+        HDC buffer = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
+        HGDIOBJ oldBitmap = SelectObject(buffer, bitmap);
+        PaintList(buffer, client, clip, model_, fonts_);
+        PaintScroller(buffer, model_, scrollImages_);
+        BitBlt(dc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, buffer, clip.left, clip.top,
+               SRCCOPY);
+        SelectObject(buffer, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(buffer);
+    }
+
+    void OnPress(int button, int x, int y)
     {
         Guarded([&] {
             if (hwnd_ && GetFocus() != hwnd_)
                 SetFocus(hwnd_);
+            if (model_.scroller.picScroll.contains(x, y)) {
+                if (scrollPart_ == ScrollPart::None)
+                    scrollPart_ = model_.ScrollerPartAt(x, y);
+                if (scrollPart_ != ScrollPart::None) {
+                    if (hwnd_)
+                        SetCapture(hwnd_);
+                    model_.ScrollerPress(scrollPart_, button, x, y);
+                }
+                return;
+            }
             int row = model_.RowAt(y);
             if (row) {
                 pressedRow_ = row;
@@ -304,9 +340,13 @@ public:
         });
     }
 
-    void OnMove(int buttons, int y)
+    void OnMove(int buttons, int x, int y)
     {
         Guarded([&] {
+            if (scrollPart_ != ScrollPart::None) {
+                model_.ScrollerMove(scrollPart_, buttons, x, y);
+                return;
+            }
             int row = pressedRow_ ? pressedRow_ : model_.RowAt(y);
             if (!row) {
                 SetTip(L"");
@@ -321,6 +361,18 @@ public:
     void OnRelease(int button, WPARAM keys, int y)
     {
         Guarded([&] {
+            if (scrollPart_ != ScrollPart::None) {
+                const ScrollPart part = scrollPart_;
+                if (!(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)))
+                    scrollPart_ = ScrollPart::None;
+                model_.ScrollerRelease(part, button);
+                if (scrollPart_ == ScrollPart::None && hwnd_ && GetCapture() == hwnd_) {
+                    releasing_ = true;
+                    ReleaseCapture();
+                    releasing_ = false;
+                }
+                return;
+            }
             int row = pressedRow_;
             if (!row)
                 return;
@@ -491,19 +543,25 @@ public:
     bool StretchBackgroundPicture() override { return stretch_; }
     long StretchBackgroundPicture(bool value) override { return Run([&] { stretch_ = value; }); }
 
-    // The skinned scroller comes with the look.
-    long GUI() override { return 0; }
-    long SetScroller(int16_t, bool, bool, bool bScaleScroller, int16_t, int16_t, int16_t, int16_t,
-                     int16_t ScrollerHeight) override
+    long GUI() override
     {
         return Run([&] {
-            model_.DrsnikScale = bScaleScroller;
-            model_.bDrsnikMiniVišina = ScrollerHeight;
+            const ScrollSkin skin = SkinFromFields();
+            RenderScrollImages(pictureData_, skin, scrollImages_);
+            model_.GUI(skin);
         });
     }
-    long LegaDrsnika() override { return 0; }
-    long Poravnaj() override { return 0; }
-    long AlwaysShowScroller(bool Vrednost) override { return Run([&] { model_.AShowScroller = Vrednost; }); }
+    long SetScroller(int16_t sWidth, bool bUP, bool bDown, bool bScaleScroller, int16_t bUPWidth, int16_t bUPHeight,
+                     int16_t bDownWidth, int16_t bDownHeight, int16_t ScrollerHeight) override
+    {
+        return Run([&] {
+            model_.SetScroller(sWidth, bUP, bDown, bScaleScroller, bUPWidth, bUPHeight, bDownWidth, bDownHeight,
+                               ScrollerHeight);
+        });
+    }
+    long LegaDrsnika() override { return Run([&] { model_.LegaDrsnika(); }); }
+    long Poravnaj() override { return Run([&] { model_.Poravnaj(); }); }
+    long AlwaysShowScroller(bool Vrednost) override { return Run([&] { model_.AlwaysShowScroller(Vrednost); }); }
 
     long SelectIndex(int16_t Index) override { return Run([&] { model_.SelectIndex(Index); }); }
     long Query(int16_t Index) override { return Run([&] { model_.Query(Index); }); }
@@ -610,6 +668,26 @@ public:
 private:
     ~MyFavesControl() override = default;
 
+    ScrollSkin SkinFromFields() const
+    {
+        auto sprite = [](int w, int h, int x, int y, int xd, int yd) { return Sprite{w, h, x, y, xd, yd}; };
+        const Skin& k = skin_;
+        ScrollSkin skin;
+        skin.track = sprite(k.GUI_SSOzadjeŠirina, k.GUI_SSOzadjeVišina, k.GUI_SSOzadjeX, k.GUI_SSOzadjeY,
+                            k.GUI_SSOzadjeXD, k.GUI_SSOzadjeYD);
+        skin.thumbBody = sprite(k.GUI_SSDrsnikOzadjeŠirina, k.GUI_SSDrsnikOzadjeVišina, k.GUI_SSDrsnikOzadjeX,
+                                k.GUI_SSDrsnikOzadjeY, k.GUI_SSDrsnikOzadjeXD, k.GUI_SSDrsnikOzadjeYD);
+        skin.thumbTop = sprite(k.GUI_SSDrsnikGorŠirina, k.GUI_SSDrsnikGorVišina, k.GUI_SSDrsnikGorX,
+                               k.GUI_SSDrsnikGorY, k.GUI_SSDrsnikGorXD, k.GUI_SSDrsnikGorYD);
+        skin.thumbBottom = sprite(k.GUI_SSDrsnikDolŠirina, k.GUI_SSDrsnikDolVišina, k.GUI_SSDrsnikDolX,
+                                  k.GUI_SSDrsnikDolY, k.GUI_SSDrsnikDolXD, k.GUI_SSDrsnikDolYD);
+        skin.up = sprite(k.GUI_SSGorŠirina, k.GUI_SSGorVišina, k.GUI_SSGorX, k.GUI_SSGorY, k.GUI_SSGorXD,
+                         k.GUI_SSGorYD);
+        skin.down = sprite(k.GUI_SSDolŠirina, k.GUI_SSDolVišina, k.GUI_SSDolX, k.GUI_SSDolY, k.GUI_SSDolXD,
+                           k.GUI_SSDolYD);
+        return skin;
+    }
+
     LONG refs_ = 1;
     HWND hwnd_ = nullptr;
     HWND tip_ = nullptr;
@@ -620,6 +698,8 @@ private:
     RowModel model_;
     std::wstring error_;
     int pressedRow_ = 0;
+    ScrollPart scrollPart_ = ScrollPart::None; // the scroller part that has the mouse
+    ScrollImages scrollImages_;
     bool releasing_ = false;
     DropTarget* dropTarget_ = nullptr;
     bool center_ = false, lock_ = false, stretch_ = false;

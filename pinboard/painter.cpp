@@ -67,7 +67,104 @@ void DrawLabel(HDC dc, const Label& label, double dy, FontCache& fonts)
     SelectObject(dc, old);
 }
 
+// A 32-bit image of the given size, black until drawn on.
+Bitmap NewImage(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return Bitmap();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return Bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+}
+
+// One look of a sprite, or the sprite tiled down a strip.
+Bitmap CopySprite(HDC sheet, const Sprite& sprite, bool pressed, bool strip)
+{
+    if (!sheet || sprite.width <= 0 || sprite.height <= 0)
+        return Bitmap();
+    const int height = strip ? kStripHeight : sprite.height;
+    Bitmap image = NewImage(sprite.width, height);
+    if (!image)
+        return image;
+    HDC dc = CreateCompatibleDC(sheet);
+    HGDIOBJ old = SelectObject(dc, image.get());
+    const int x = pressed ? sprite.xd : sprite.x, y = pressed ? sprite.yd : sprite.y;
+    for (int i = 0; i <= (strip ? kStripHeight / sprite.height : 0); ++i)
+        BitBlt(dc, 0, i * sprite.height, sprite.width, sprite.height, sheet, x, y, SRCCOPY);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return image;
+}
+
+void DrawImage(HDC dc, HDC source, const Bitmap& image, int x, int y)
+{
+    if (!image)
+        return;
+    BITMAP info{};
+    GetObjectW(image.get(), sizeof info, &info);
+    HGDIOBJ old = SelectObject(source, image.get());
+    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+}
+
 } // namespace
+
+void RenderScrollImages(HDC sheet, const ScrollSkin& skin, ScrollImages& images)
+{
+    images.track = CopySprite(sheet, skin.track, false, true);
+    images.body = CopySprite(sheet, skin.thumbBody, false, true);
+    images.bodyPressed = CopySprite(sheet, skin.thumbBody, true, true);
+    images.capTop = CopySprite(sheet, skin.thumbTop, false, false);
+    images.capTopPressed = CopySprite(sheet, skin.thumbTop, true, false);
+    images.capBottom = CopySprite(sheet, skin.thumbBottom, false, false);
+    images.capBottomPressed = CopySprite(sheet, skin.thumbBottom, true, false);
+    images.up = CopySprite(sheet, skin.up, false, false);
+    images.upPressed = CopySprite(sheet, skin.up, true, false);
+    images.down = CopySprite(sheet, skin.down, false, false);
+    images.downPressed = CopySprite(sheet, skin.down, true, false);
+}
+
+void PaintScroller(HDC dc, const RowModel& model, const ScrollImages& images)
+{
+    const Scroller& s = model.scroller;
+    const Box& panel = s.picScroll;
+    if (!panel.visible)
+        return;
+    const int px = Px(panel.left), py = Px(panel.top);
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, px, py, px + Px(panel.width), py + Px(panel.height));
+    Fill(dc, px, py, px + Px(panel.width), py + Px(panel.height), model.picFaves.backColor);
+    HDC source = CreateCompatibleDC(dc);
+    if (s.PicGor.visible)
+        DrawImage(dc, source, s.gorPressed ? images.upPressed : images.up, px + Px(s.PicGor.left),
+                  py + Px(s.PicGor.top));
+    if (s.PicDol.visible)
+        DrawImage(dc, source, s.dolPressed ? images.downPressed : images.down, px + Px(s.PicDol.left),
+                  py + Px(s.PicDol.top));
+    const Box& track = s.PicPoljeDrsnika;
+    if (track.visible) {
+        const int tx = px + Px(track.left), ty = py + Px(track.top);
+        IntersectClipRect(dc, tx, ty, tx + Px(track.width), ty + Px(track.height));
+        DrawImage(dc, source, images.track, tx, ty);
+        const Box& thumb = s.PicDrsnik;
+        if (thumb.visible) {
+            const int x = tx + Px(thumb.left), y = ty + Px(thumb.top);
+            IntersectClipRect(dc, x, y, x + Px(thumb.width), y + Px(thumb.height));
+            const bool pressed = s.drsnikPressed;
+            DrawImage(dc, source, pressed ? images.bodyPressed : images.body, x, y);
+            DrawImage(dc, source, pressed ? images.capTopPressed : images.capTop, x, y);
+            DrawImage(dc, source, pressed ? images.capBottomPressed : images.capBottom, x, y + Px(s.capBottomTop));
+        }
+    }
+    DeleteDC(source);
+    RestoreDC(dc, saved);
+}
 
 FontCache::FontCache(int dpiY) : dpiY_(dpiY) {}
 

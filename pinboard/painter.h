@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "pinboard/rowmodel.h"
+#include "platform/window/handles.h"
 
 namespace pinboard {
 
@@ -38,6 +39,26 @@ private:
     FontCache& fonts_;
     HDC dc_;
 };
+
+using Bitmap = winhandle::Owned<HBITMAP, winhandle::DeleteGdiObject>;
+
+// The scroller's looks, copied once from the host's skin sheet: the track and the thumb's
+// body as strips 1700 pixels tall, the caps and arrows in both looks.
+struct ScrollImages {
+    Bitmap track;
+    Bitmap body, bodyPressed;
+    Bitmap capTop, capTopPressed;
+    Bitmap capBottom, capBottomPressed;
+    Bitmap up, upPressed;
+    Bitmap down, downPressed;
+};
+
+// Copies the sprites out of `sheet` (any device context holding the sheet). A sprite
+// without a size, or no sheet, leaves its image empty, and an empty image draws nothing.
+void RenderScrollImages(HDC sheet, const ScrollSkin& skin, ScrollImages& images);
+
+// Paints the scroller over the client area when it is shown.
+void PaintScroller(HDC dc, const RowModel& model, const ScrollImages& images);
 
 // Paints the control's client area: its background, then the list surface's rows that
 // fall inside `clip`, the queried-row frame and the drag marker.

@@ -5,6 +5,8 @@
 #include <cwchar>
 #include <limits>
 
+#include "platform/controls/ticks.h"
+
 namespace pinboard {
 
 ControlError MissingElementError(long index)
@@ -125,11 +127,21 @@ RowModel::RowModel(TextMeasurer& measurer, ModelEvents& events, int labelHeight)
     shpSelBorderB.fillColor = design::kSelectedHostBack;
 }
 
+RowModel::~RowModel() = default;
+
 void RowModel::SetControlSize(double width, double height)
 {
     controlWidth_ = width;
     controlHeight_ = height;
-    picFaves.width = width;
+    if (picFaves.top > 0)
+        picFaves.top = 0;
+    picFaves.visible = ListCount() != 0;
+    SurfaceResized();
+    // No empty band below the last row.
+    if (height > picFaves.top + picFaves.height) {
+        const double top = height - picFaves.height;
+        picFaves.top = top < 0 ? top : 0;
+    }
     events_.Changed();
 }
 
@@ -216,7 +228,7 @@ void RowModel::AddItem(const std::wstring& gameType, const std::wstring& passWor
 
     const double b = row.shpSelected.top + row.shpSelected.height - 1;
     row.line1 = {1, b, row.shpSelBorder.left, b, false, row.line1.color};
-    row.line2 = {row.shpSelBorder.left, b, w, b, false, row.line2.color};
+    row.line2 = {row.shpSelBorder.left, b, w - 1, b, false, row.line2.color};
     row.lineUp1 = {w - 1, t, w - 1, b, false, row.lineUp1.color};
 
     row.lblIzbor.left = 0;
@@ -230,8 +242,9 @@ void RowModel::AddItem(const std::wstring& gameType, const std::wstring& passWor
 
     rows_.push_back(std::move(row));
     picFaves.height = (h + 3 - 1) * n + 1;
+    SurfaceResized();
     picFaves.visible = true;
-    events_.ThumbFollows();
+    LegaDrsnika();
     events_.Changed();
 }
 
@@ -243,11 +256,12 @@ void RowModel::Clear()
     picFaves.visible = false;
     picFaves.height = 0;
     picFaves.top = 0;
+    SurfaceResized();
     pic1.visible = false;
     shpSelBorderB.visible = false;
     Selected = 0;
     Querying = 0;
-    events_.ThumbFollows();
+    LegaDrsnika();
     gGameType.clear();
     gPassWord.clear();
     gTitle.clear();
@@ -279,10 +293,12 @@ void RowModel::Remove(long index)
     NePredvajaj = true;
     const int current = CurrentRow();
     const int newCount = ListCount() - 1;
-    if (newCount <= 0)
+    if (newCount <= 0) {
         picFaves.visible = false;
-    else
+    } else {
         picFaves.height = static_cast<double>(Pitch()) * newCount + 1;
+        SurfaceResized();
+    }
 
     RestorePlain(current);
 
@@ -320,7 +336,7 @@ void RowModel::Remove(long index)
     UpdateSelectionLines(false);
 
     KeepListInView();
-    events_.ThumbFollows();
+    LegaDrsnika();
     events_.Changed();
 }
 
@@ -526,10 +542,10 @@ void RowModel::ScrollRowIntoView(int i)
         return;
     if (-picFaves.top > (i - 1) * h) {
         SetTop((1 - i) * h);
-        events_.ThumbFollows();
+        LegaDrsnika();
     } else if (v - picFaves.top < i * h) {
         SetTop(v - i * h - 1);
-        events_.ThumbFollows();
+        LegaDrsnika();
     }
 }
 

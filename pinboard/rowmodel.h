@@ -10,10 +10,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace controls {
+class Ticker;
+class TickSource;
+} // namespace controls
 
 namespace pinboard {
 
@@ -144,6 +151,66 @@ struct DragMarker {
     bool visible = false;
 };
 
+// A picture of the scroller: its place in its parent, size and visibility.
+struct Box {
+    double left = 0, top = 0, width = 0, height = 0;
+    bool visible = false;
+    bool contains(double x, double y) const
+    {
+        return visible && x >= left && x < left + width && y >= top && y < top + height;
+    }
+};
+
+// One sprite of the skin sheet: its size, and the top-left corners of its normal and its
+// pressed look in the sheet.
+struct Sprite {
+    int width = 0, height = 0;
+    int x = 0, y = 0;
+    int xd = 0, yd = 0;
+};
+
+// The sprites the scroller is drawn from, as the host's skin fields give them.
+struct ScrollSkin {
+    Sprite track;       // Ozadje, tiled down the track
+    Sprite thumbBody;   // DrsnikOzadje, tiled down the thumb
+    Sprite thumbTop;    // DrsnikGor
+    Sprite thumbBottom; // DrsnikDol
+    Sprite up;          // Gor
+    Sprite down;        // Dol
+};
+
+// Track and thumb body are rendered once as strips this tall; taller parts show nothing
+// below it.
+inline constexpr int kStripHeight = 1700;
+
+// The skinned scroller: the panel `picScroll` at the control's right edge (client
+// coordinates), the arrows `PicGor` and `PicDol` and the track `PicPoljeDrsnika` in the
+// panel, the thumb `PicDrsnik` in the track (its top is the thumb position P, its height
+// H), and the looks and press state of its parts.
+struct Scroller {
+    Box picScroll;
+    Box PicGor, PicDol;
+    Box PicPoljeDrsnika;
+    Box PicDrsnik;
+    double capBottomTop = 0;      // the bottom caps' top inside the thumb
+    bool gorPressed = false;      // the up arrow shows its pressed look
+    bool dolPressed = false;
+    bool drsnikPressed = false;   // the pressed thumb `PicDrsnikD` is shown
+    double trackPressY = 0;       // where the track was pressed (its Tag), 0 when released
+    int DrsnikGrabY = 0;          // where the thumb was grabbed
+    bool rendered = false;        // GUI has run
+    ScrollSkin skin;              // the sprites GUI rendered
+};
+
+// The parts of the scroller that take the mouse.
+enum class ScrollPart { None, Up, Down, Track, Thumb };
+
+// A rectangle with real coordinates (where a picture is drawn).
+struct RectF {
+    double left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const RectF&, const RectF&) = default;
+};
+
 // What the model tells the control that holds it. Events are raised synchronously; the
 // model re-checks its rows after each one, since a handler may change the list.
 class ModelEvents {
@@ -153,8 +220,6 @@ public:
     virtual void RaiseReQuery() = 0;
     virtual void RaiseShowMenu() = 0;
     virtual void RaiseDurationChange(int32_t& newDuration) = 0;
-    // The scroller's thumb follows the list (a later part of the control fills it in).
-    virtual void ThumbFollows() {}
     // The list surface moved and a locked background picture must be painted again.
     virtual void ListScrolled() {}
     // Something shown changed.
@@ -166,8 +231,15 @@ public:
     // `labelHeight`: the row labels' height in pixels (14 at 96 dots per inch); the row
     // pitch is two more.
     RowModel(TextMeasurer& measurer, ModelEvents& events, int labelHeight = design::kLabelHeight);
+    ~RowModel();
+    RowModel(const RowModel&) = delete;
+    RowModel& operator=(const RowModel&) = delete;
 
-    // The control's client size in pixels; the list surface spans its width.
+    // Where the scroller's repeat timer `tmrScroll` gets its ticks. Without a source the
+    // timer keeps its state but never fires.
+    void UseTicks(controls::TickSource& source);
+
+    // The control's client size in pixels: lays out the list surface and the scroller.
     void SetControlSize(double width, double height);
     double ControlWidth() const { return controlWidth_; }
     double VisibleHeight() const { return controlHeight_; }
@@ -203,6 +275,7 @@ public:
     const Row& row(int index) const { return rows_.at(static_cast<size_t>(index)); }
     Surface picFaves;
     DragMarker pic1;
+    Scroller scroller;
     // Style templates: selected (A) and queried (B) looks, and the queried-row frame.
     TextLook lblItemA, lblImeA, lblBorderA;
     Shape shpSelBorderA;
@@ -245,7 +318,28 @@ public:
     void KeyDown(int keyCode, int shift);
     void KeyUp();
 
-    // The row whose overlay lies under a point of the control's client area, or 0.
+    // The scroller.
+    void GUI(const ScrollSkin& skin);
+    void SetScroller(int sWidth, bool bUP, bool bDown, bool bScaleScroller, int bUPWidth, int bUPHeight,
+                     int bDownWidth, int bDownHeight, int ScrollerHeight);
+    void LegaDrsnika();
+    void AlwaysShowScroller(bool Vrednost);
+    // Re-aligns every row's right-hand parts to the surface's width.
+    void Poravnaj();
+    // The part of the scroller under a point of the client area.
+    ScrollPart ScrollerPartAt(double clientX, double clientY) const;
+    // Mouse on a scroller part, the pointer in client coordinates (buttons as for rows).
+    void ScrollerPress(ScrollPart part, int button, double clientX, double clientY);
+    void ScrollerMove(ScrollPart part, int buttons, double clientX, double clientY);
+    void ScrollerRelease(ScrollPart part, int button);
+    // The repeat timer, as the scroller left it.
+    bool ScrollTimerEnabled() const { return timerEnabled_; }
+    unsigned ScrollTimerInterval() const { return timerInterval_; }
+    const std::wstring& ScrollTimerTag() const { return timerTag_; }
+    // A tick of the repeat timer (the tick source calls it).
+    void ScrollTimerTick();
+
+    // The row whose overlay lies under a point of the client area, or 0.
     int RowAt(double clientY) const;
     // The overlay's top edge in client coordinates.
     double RowTopInClient(int index) const;
@@ -257,6 +351,14 @@ private:
     double controlWidth_ = 0;
     double controlHeight_ = 0;
     std::vector<Row> rows_;
+    // The repeat timer `tmrScroll`.
+    std::unique_ptr<controls::Ticker> ticker_;
+    bool timerEnabled_ = false;
+    unsigned timerInterval_ = 50;
+    std::wstring timerTag_;
+    // The width and host column the rows were last aligned to.
+    double alignedWidth_ = -1;
+    int alignedHostLength_ = -1;
 
     Row& at(int index) { return rows_[static_cast<size_t>(index)]; }
     void Measure(Label& label);
@@ -276,6 +378,15 @@ private:
     int DragTarget(int index, double y, double& markerTop) const;
     void MoveContent(int from, int to);
     void SetTop(double top);
+    void SurfaceResized();
+    void ApplyVisibility();
+    void AlignRows(bool always);
+    void ScrollStep();
+    void ThumbDrag(double y);
+    void ClampScroll();
+    void SetTimerEnabled(bool enabled);
+    void SetTimerInterval(unsigned interval);
+    double TrackRoom() const; // K - H
 };
 
 } // namespace pinboard
