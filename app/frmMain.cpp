@@ -2,6 +2,7 @@
 #include "app/version.h"
 
 #include "app/address.h"
+#include "app/faveslook.h"
 #include "app/features.h"
 #include "app/gridcolumns.h"
 #include "app/icons.h"
@@ -12,6 +13,7 @@
 #include "core/detailreply.h"
 #include "core/programname.h"
 #include "core/statusreply.h"
+#include "pinboard/storedbag.h"
 #include "platform/controls/gdi.h"
 
 #include <commctrl.h>
@@ -595,6 +597,10 @@ void frmMain::createControls()
         auto px = [this](int twips) { return MulDiv(twips, dpi_, 1440); };
         myFaves1.create(picFaves.hwnd, px(kMyFavesLeft), px(kMyFavesTop), px(kMyFavesWidth), px(kMyFavesHeight),
                         idOther);
+        // The look stored with the window: a black list with white text.
+        controls::PropertyBag favesLook = MainFavesStoredLook();
+        pinboard::BagProperties stored(favesLook);
+        myFaves1->ReadStoredProperties(stored);
     } catch (const std::exception&) {
         // Without its list the window still works; the favourite commands then fail in their trap.
     }

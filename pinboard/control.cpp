@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "pinboard/painter.h"
+#include "pinboard/picture.h"
+#include "pinboard/storedlook.h"
 #include "platform/controls/gdi.h"
 #include "platform/controls/ticks.h"
 #include "platform/controls/units.h"
@@ -289,7 +291,7 @@ public:
         HDC buffer = CreateCompatibleDC(dc);
         HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
         HGDIOBJ oldBitmap = SelectObject(buffer, bitmap);
-        PaintList(buffer, client, clip, model_, fonts_);
+        PaintList(buffer, client, clip, model_, fonts_, picture_.get());
         PaintScroller(buffer, model_, scrollImages_);
         BitBlt(dc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, buffer, clip.left, clip.top,
                SRCCOPY);
@@ -535,13 +537,18 @@ public:
         return Run([&] { model_.RefreshPassword(Text(passWord), Index); });
     }
 
-    // The picture flags are kept; painting the picture comes with the look.
-    bool CenterBackgroundPicture() override { return center_; }
-    long CenterBackgroundPicture(bool value) override { return Run([&] { center_ = value; }); }
-    bool LockBackgroundPicture() override { return lock_; }
-    long LockBackgroundPicture(bool value) override { return Run([&] { lock_ = value; }); }
-    bool StretchBackgroundPicture() override { return stretch_; }
-    long StretchBackgroundPicture(bool value) override { return Run([&] { stretch_ = value; }); }
+    bool CenterBackgroundPicture() override { return model_.CenterBackgroundPicture(); }
+    long CenterBackgroundPicture(bool value) override
+    {
+        return Run([&] { model_.SetCenterBackgroundPicture(value); });
+    }
+    bool LockBackgroundPicture() override { return model_.LockBackgroundPicture(); }
+    long LockBackgroundPicture(bool value) override { return Run([&] { model_.SetLockBackgroundPicture(value); }); }
+    bool StretchBackgroundPicture() override { return model_.StretchBackgroundPicture(); }
+    long StretchBackgroundPicture(bool value) override
+    {
+        return Run([&] { model_.SetStretchBackgroundPicture(value); });
+    }
 
     long GUI() override
     {
@@ -586,33 +593,88 @@ public:
         return Run([&] { model_.AddPassWord(Text(passWord), Index); });
     }
 
-    // Colours read from their templates; writing them comes with the look.
+    // Colours: read from their templates, written to the templates and the rows concerned.
     uint32_t BackgroundColor() override { return model_.picFaves.backColor; }
-    long BackgroundColor(uint32_t) override { return 0; }
+    long BackgroundColor(uint32_t value) override { return Run([&] { model_.SetBackgroundColor(value); }); }
     uint32_t SelectedBorderColor() override { return model_.row(0).shpSelected.borderColor; }
-    long SelectedBorderColor(uint32_t) override { return 0; }
+    long SelectedBorderColor(uint32_t value) override { return Run([&] { model_.SetSelectedBorderColor(value); }); }
     uint32_t SelectedTitleBackColor() override { return model_.row(0).shpSelected.fillColor; }
-    long SelectedTitleBackColor(uint32_t) override { return 0; }
+    long SelectedTitleBackColor(uint32_t value) override
+    {
+        return Run([&] { model_.SetSelectedTitleBackColor(value); });
+    }
     uint32_t SelectedHostNameBackColor() override { return model_.shpSelBorderA.fillColor; }
-    long SelectedHostNameBackColor(uint32_t) override { return 0; }
+    long SelectedHostNameBackColor(uint32_t value) override
+    {
+        return Run([&] { model_.SetSelectedHostNameBackColor(value); });
+    }
     uint32_t BackgroundHostNameColor() override { return model_.row(0).shpSelBorder.fillColor; }
-    long BackgroundHostNameColor(uint32_t) override { return 0; }
+    long BackgroundHostNameColor(uint32_t value) override
+    {
+        return Run([&] { model_.SetBackgroundHostNameColor(value); });
+    }
     uint32_t HostNameTextColor() override { return model_.row(0).lblBorder.look.foreColor; }
-    long HostNameTextColor(uint32_t) override { return 0; }
+    long HostNameTextColor(uint32_t value) override { return Run([&] { model_.SetHostNameTextColor(value); }); }
     uint32_t TitleTextColor() override { return model_.row(0).lblIme.look.foreColor; }
-    long TitleTextColor(uint32_t) override { return 0; }
+    long TitleTextColor(uint32_t value) override { return Run([&] { model_.SetTitleTextColor(value); }); }
     uint32_t SelectedTitleTextColor() override { return model_.lblImeA.foreColor; }
-    long SelectedTitleTextColor(uint32_t) override { return 0; }
+    long SelectedTitleTextColor(uint32_t value) override
+    {
+        return Run([&] { model_.SetSelectedTitleTextColor(value); });
+    }
     uint32_t SelectedHostNameTextColor() override { return model_.lblBorderA.foreColor; }
-    long SelectedHostNameTextColor(uint32_t) override { return 0; }
+    long SelectedHostNameTextColor(uint32_t value) override
+    {
+        return Run([&] { model_.SetSelectedHostNameTextColor(value); });
+    }
     uint32_t PlayedTitleTextColor() override { return model_.lblImeB.foreColor; }
-    long PlayedTitleTextColor(uint32_t) override { return 0; }
+    long PlayedTitleTextColor(uint32_t value) override { return Run([&] { model_.SetPlayedTitleTextColor(value); }); }
     uint32_t PlayedHostNameTextColor() override { return model_.lblBorderB.foreColor; }
-    long PlayedHostNameTextColor(uint32_t) override { return 0; }
+    long PlayedHostNameTextColor(uint32_t value) override
+    {
+        return Run([&] { model_.SetPlayedHostNameTextColor(value); });
+    }
     uint32_t PlayedBorderColor() override { return model_.shpSelBorderB.borderColor; }
-    long PlayedBorderColor(uint32_t) override { return 0; }
-    HBITMAP BackgroundPicture() override { return nullptr; }
-    long BackgroundPicture(HBITMAP) override { return 0; }
+    long PlayedBorderColor(uint32_t value) override { return Run([&] { model_.SetPlayedBorderColor(value); }); }
+    HBITMAP BackgroundPicture() override { return picture_.get(); }
+    long BackgroundPicture(HBITMAP picture) override { return Run([&] { SetPicture(CopyPicture(picture)); }); }
+
+    long ReadStoredProperties(StoredProperties& bag) override
+    {
+        return Run([&] {
+            for (int i = 0; i < 12; ++i) {
+                int32_t value = static_cast<int32_t>(kStoredColours[i].def);
+                bag.ReadLong(kStoredColours[i].key, value);
+                SetStoredColour(model_, i, static_cast<uint32_t>(value));
+            }
+            // A missing key, or a value that is no picture, means no picture; reading goes on.
+            const uint8_t* bytes = nullptr;
+            size_t size = 0;
+            SetPicture(bag.ReadPicture(kStoredPicture, bytes, size) ? PictureFromBytes(bytes, size) : Bitmap());
+            bool center = kStoredCenterDefault, stretch = false, lock = false;
+            bag.ReadBool(kStoredCenter, center);
+            bag.ReadBool(kStoredStretch, stretch);
+            bag.ReadBool(kStoredLock, lock);
+            model_.SetCenterBackgroundPicture(center);
+            model_.SetStretchBackgroundPicture(stretch);
+            model_.SetLockBackgroundPicture(lock);
+        });
+    }
+    long WriteStoredProperties(StoredProperties& bag) override
+    {
+        return Run([&] {
+            uint32_t colours[12];
+            StoredColours(model_, colours);
+            for (int i = 0; i < 12; ++i)
+                bag.WriteLong(kStoredColours[i].key, static_cast<int32_t>(colours[i]),
+                              static_cast<int32_t>(kStoredColours[i].def));
+            const std::vector<uint8_t> bytes = PictureBytes(picture_.get());
+            bag.WritePicture(kStoredPicture, bytes.data(), bytes.size());
+            bag.WriteBool(kStoredCenter, model_.CenterBackgroundPicture(), kStoredCenterDefault);
+            bag.WriteBool(kStoredStretch, model_.StretchBackgroundPicture(), false);
+            bag.WriteBool(kStoredLock, model_.LockBackgroundPicture(), false);
+        });
+    }
 
     bool GU() override { return model_.GU; }
     void GU(bool value) override { model_.GU = value; }
@@ -668,6 +730,13 @@ public:
 private:
     ~MyFavesControl() override = default;
 
+    void SetPicture(Bitmap picture)
+    {
+        picture_ = std::move(picture);
+        const SIZE size = PictureSize(picture_.get());
+        model_.SetPicture(picture_.get() != nullptr, size.cx, size.cy);
+    }
+
     ScrollSkin SkinFromFields() const
     {
         auto sprite = [](int w, int h, int x, int y, int xd, int yd) { return Sprite{w, h, x, y, xd, yd}; };
@@ -702,7 +771,7 @@ private:
     ScrollImages scrollImages_;
     bool releasing_ = false;
     DropTarget* dropTarget_ = nullptr;
-    bool center_ = false, lock_ = false, stretch_ = false;
+    Bitmap picture_; // the background picture
     HDC pictureData_ = nullptr;
     struct Skin {
 #define PINBOARD_SKIN_FIELD(name) int16_t name = 0;

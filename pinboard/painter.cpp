@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/controls/gdi.h"
 #include "platform/controls/units.h"
@@ -100,6 +101,24 @@ Bitmap CopySprite(HDC sheet, const Sprite& sprite, bool pressed, bool strip)
     SelectObject(dc, old);
     DeleteDC(dc);
     return image;
+}
+
+// The picture scaled to `place`, moved down by dy.
+void DrawPicture(HDC dc, HBITMAP picture, const RectF& place, double dy)
+{
+    BITMAP info{};
+    if (!GetObjectW(picture, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0)
+        return;
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, picture);
+    const int left = Px(place.left), top = Px(place.top + dy);
+    const int right = Px(place.left + place.width), bottom = Px(place.top + dy + place.height);
+    const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, left, top, right - left, bottom - top, source, 0, 0, info.bmWidth, std::abs(info.bmHeight),
+               SRCCOPY);
+    SetStretchBltMode(dc, oldMode);
+    SelectObject(source, old);
+    DeleteDC(source);
 }
 
 void DrawImage(HDC dc, HDC source, const Bitmap& image, int x, int y)
@@ -218,16 +237,28 @@ std::pair<int, int> VisibleRows(const RowModel& model, double clientTop, double 
     return {std::max(first, 1), std::min(last, count)};
 }
 
-void PaintList(HDC dc, const RECT& client, const RECT& clip, const RowModel& model, FontCache& fonts)
+void PaintList(HDC dc, const RECT& client, const RECT& clip, const RowModel& model, FontCache& fonts,
+               HBITMAP picture)
 {
     const Surface& surface = model.picFaves;
-    Fill(dc, clip.left, clip.top, clip.right, clip.bottom, surface.backColor);
+    Fill(dc, clip.left, clip.top, clip.right, clip.bottom, model.ControlBackColor());
+    if (picture) {
+        if (auto place = model.ControlPictureRect())
+            DrawPicture(dc, picture, *place, 0);
+    }
     if (!surface.visible)
         return;
     const double dy = surface.top;
-    HRGN region = CreateRectRgn(client.left, client.top, client.left + Px(surface.width),
+    HRGN region = CreateRectRgn(client.left, std::max<LONG>(client.top, Px(surface.top)),
+                                client.left + Px(surface.width),
                                 std::min<LONG>(client.bottom, Px(surface.top + surface.height)));
     SelectClipRgn(dc, region);
+    // The list surface: its own background and picture, scrolling with it.
+    Fill(dc, clip.left, clip.top, clip.right, clip.bottom, surface.backColor);
+    if (picture) {
+        if (auto place = model.ListPictureRect())
+            DrawPicture(dc, picture, *place, dy);
+    }
     auto [first, last] = VisibleRows(model, clip.top, clip.bottom);
     // Every highlight, then every title, lies behind the other parts of all rows (a later
     // row's behind an earlier one's), so join lines cover the borders between highlights.

@@ -60,9 +60,11 @@ void RenderScrollImages(HDC sheet, const ScrollSkin& skin, ScrollImages& images)
 // Paints the scroller over the client area when it is shown.
 void PaintScroller(HDC dc, const RowModel& model, const ScrollImages& images);
 
-// Paints the control's client area: its background, then the list surface's rows that
-// fall inside `clip`, the queried-row frame and the drag marker.
-void PaintList(HDC dc, const RECT& client, const RECT& clip, const RowModel& model, FontCache& fonts);
+// Paints the control's client area: its background and background picture, then the list
+// surface with its own background, picture and the rows that fall inside `clip`, the
+// queried-row frame and the drag marker. `picture` is the background picture (or null).
+void PaintList(HDC dc, const RECT& client, const RECT& clip, const RowModel& model, FontCache& fonts,
+               HBITMAP picture = nullptr);
 
 // The rows of the list surface that a band of the client area shows (first, last), or
 // (1, 0) when none.

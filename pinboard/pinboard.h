@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <objidl.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pinboard {
@@ -36,6 +37,27 @@ public:
 
 protected:
     ~__myFaves() = default;
+};
+
+// Where a host keeps the list's stored look: its window's stored layout. Keys are matched
+// without regard to case. The control reads and writes through this, so no library type
+// crosses the edge.
+class StoredProperties {
+public:
+    // Each read gives false when the key is missing or holds no value of that kind; the
+    // control then takes the key's default.
+    virtual bool ReadLong(const wchar_t* key, int32_t& value) = 0;
+    virtual bool ReadBool(const wchar_t* key, bool& value) = 0;
+    // A picture: the bytes of its image file, valid until the next call of the store.
+    virtual bool ReadPicture(const wchar_t* key, const uint8_t*& bytes, size_t& size) = 0;
+    // Each write leaves the key out when the value equals the default.
+    virtual void WriteLong(const wchar_t* key, int32_t value, int32_t def) = 0;
+    virtual void WriteBool(const wchar_t* key, bool value, bool def) = 0;
+    // size 0: no picture, which is the default.
+    virtual void WritePicture(const wchar_t* key, const uint8_t* bytes, size_t size) = 0;
+
+protected:
+    ~StoredProperties() = default;
 };
 
 // The skin fields of the scroller, six per sprite, then three more.
@@ -125,9 +147,16 @@ public:
     virtual long PlayedHostNameTextColor(uint32_t value) = 0;
     virtual uint32_t PlayedBorderColor() = 0;
     virtual long PlayedBorderColor(uint32_t value) = 0;
-    // A bitmap handle; the control keeps its own copy. nullptr removes the picture.
+    // The control copies the bitmap (the caller keeps and frees its own; it must not be
+    // selected into a device context); nullptr removes the picture. Reading gives the
+    // control's copy, owned by the control and valid until the picture is set again.
     virtual HBITMAP BackgroundPicture() = 0;
     virtual long BackgroundPicture(HBITMAP picture) = 0;
+
+    // The stored look: the twelve colours, the picture and its three flags, read when the
+    // host's window loads (before any row is added) and written when its layout is saved.
+    virtual long ReadStoredProperties(StoredProperties& bag) = 0;
+    virtual long WriteStoredProperties(StoredProperties& bag) = 0;
 
     // Public fields, in declaration order.
     virtual bool GU() = 0;

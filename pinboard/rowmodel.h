@@ -339,6 +339,39 @@ public:
     // A tick of the repeat timer (the tick source calls it).
     void ScrollTimerTick();
 
+    // Colours, red in the low byte (a number with the top bit set names a system colour).
+    // Each writes its template and the rows that show its look now; a row whose look
+    // changes later takes the template's colour then.
+    void SetBackgroundColor(uint32_t colour);
+    void SetSelectedBorderColor(uint32_t colour);
+    void SetSelectedTitleBackColor(uint32_t colour);
+    void SetSelectedHostNameBackColor(uint32_t colour);
+    void SetBackgroundHostNameColor(uint32_t colour);
+    void SetHostNameTextColor(uint32_t colour);
+    void SetTitleTextColor(uint32_t colour);
+    void SetSelectedTitleTextColor(uint32_t colour);
+    void SetSelectedHostNameTextColor(uint32_t colour);
+    void SetPlayedHostNameTextColor(uint32_t colour);
+    void SetPlayedTitleTextColor(uint32_t colour);
+    void SetPlayedBorderColor(uint32_t colour);
+    // The control's own surface, shown where the list surface does not cover it.
+    uint32_t ControlBackColor() const { return controlBackColor_; }
+
+    // The background picture: present or not, and its natural size in pixels.
+    void SetPicture(bool present, double width, double height);
+    bool HasPicture() const { return pictureSet_; }
+    void SetCenterBackgroundPicture(bool value);
+    void SetStretchBackgroundPicture(bool value);
+    void SetLockBackgroundPicture(bool value);
+    bool CenterBackgroundPicture() const { return center_; }
+    bool StretchBackgroundPicture() const { return stretch_; }
+    bool LockBackgroundPicture() const { return lock_; }
+    // Where the picture is drawn on the control's own surface (client coordinates), and on
+    // the list surface (its own coordinates, which start at the first row's top); nothing
+    // without a picture.
+    std::optional<RectF> ControlPictureRect() const;
+    std::optional<RectF> ListPictureRect() const;
+
     // The row whose overlay lies under a point of the client area, or 0.
     int RowAt(double clientY) const;
     // The overlay's top edge in client coordinates.
@@ -356,6 +389,10 @@ private:
     bool timerEnabled_ = false;
     unsigned timerInterval_ = 50;
     std::wstring timerTag_;
+    uint32_t controlBackColor_ = design::kListBack;
+    bool pictureSet_ = false;
+    double pictureWidth_ = 0, pictureHeight_ = 0;
+    bool center_ = false, stretch_ = false, lock_ = false;
     // The width and host column the rows were last aligned to.
     double alignedWidth_ = -1;
     int alignedHostLength_ = -1;

@@ -4,9 +4,14 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pinboard/control.h"
+#include "pinboard/storedbag.h"
+#include "platform/controls/properties.h"
 
 using namespace pinboard;
 
@@ -241,6 +246,232 @@ TEST_F(LookFixture, WithoutASkinPictureTheScrollerStaysBlankAndStillWorks)
     Mouse(WM_LBUTTONDOWN, MK_LBUTTON, X(), kHeight - 8);
     Mouse(WM_LBUTTONUP, 0, X(), kHeight - 8);
     EXPECT_EQ(s().PicDrsnik.top, 5);
+}
+
+// --- Background picture and stored look ---
+
+enum : COLORREF {
+    kTopLeft = 0x0000C0,
+    kTopRight = 0x00C000,
+    kBottomLeft = 0xC00000,
+    kBottomRight = 0xC0C000,
+};
+
+// A picture of four flat quadrants; the caller deletes it.
+HBITMAP QuadrantPicture(int side)
+{
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, side, side);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, picture);
+    const int h = side / 2;
+    const std::pair<RECT, COLORREF> quadrants[] = {{{0, 0, h, h}, kTopLeft},
+                                                   {{h, 0, side, h}, kTopRight},
+                                                   {{0, h, h, side}, kBottomLeft},
+                                                   {{h, h, side, side}, kBottomRight}};
+    for (const auto& [box, colour] : quadrants) {
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &box, brush);
+        DeleteObject(brush);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return picture;
+}
+
+struct PictureFixture : LookFixture {
+    HBITMAP picture = nullptr;
+    void SetUp() override
+    {
+        LookFixture::SetUp();
+        picture = QuadrantPicture(40);
+        // Rows with nothing drawn where the picture is: empty titles, a narrow host column.
+        control->hostLength(30);
+    }
+    void TearDown() override
+    {
+        LookFixture::TearDown();
+        DeleteObject(picture);
+    }
+    void FillEmpty(int count)
+    {
+        for (int n = 1; n <= count; ++n)
+            ASSERT_EQ(control->AddItem(L"", L"", L"", L""), 0);
+    }
+};
+
+TEST_F(PictureFixture, PictureModesPlaceThePictureOnBothSurfaces)
+{
+    FillEmpty(20);
+    ASSERT_EQ(control->BackgroundPicture(picture), 0);
+    ASSERT_NE(control->BackgroundPicture(), picture) << "the control keeps its own copy";
+    ASSERT_EQ(control->CenterBackgroundPicture(true), 0);
+    ASSERT_EQ(control->SelectIndex(20), 0);
+    ASSERT_EQ(control->SelectIndex(4), 0); // scrolled 48 pixels, row 4 at the top
+    ASSERT_EQ(ModelOf(control).picFaves.top, -48);
+
+    // Centred at (80, 80) on the list surface: it scrolled up with the rows.
+    {
+        Snapshot shot(hwnd);
+        EXPECT_EQ(shot.at(90, 80 - 48 + 10), kTopLeft);
+        EXPECT_EQ(shot.at(110, 80 - 48 + 30), kBottomRight);
+    }
+    // Locked, it stays where it stands on the control while the rows scroll over it.
+    ASSERT_EQ(control->LockBackgroundPicture(true), 0);
+    for (int16_t row : {4, 20, 1}) {
+        ASSERT_EQ(control->SelectIndex(row), 0);
+        Snapshot shot(hwnd);
+        EXPECT_EQ(shot.at(90, 90), kTopLeft) << "row " << row;
+        EXPECT_EQ(shot.at(110, 110), kBottomRight) << "row " << row;
+    }
+    // Stretched over the whole control.
+    ASSERT_EQ(control->StretchBackgroundPicture(true), 0);
+    {
+        Snapshot shot(hwnd);
+        EXPECT_EQ(shot.at(50, 150), kBottomLeft);
+        EXPECT_EQ(shot.at(150, 50), kTopRight);
+    }
+    // An empty picture leaves the background colour.
+    ASSERT_EQ(control->BackgroundPicture(nullptr), 0);
+    EXPECT_EQ(control->BackgroundPicture(), nullptr);
+    EXPECT_EQ(Snapshot(hwnd).at(50, 150), static_cast<COLORREF>(control->BackgroundColor()));
+}
+
+TEST_F(PictureFixture, ControlSurfaceShowsThePictureBelowAShortListAndTakesTheBackgroundColour)
+{
+    FillEmpty(2);
+    ASSERT_EQ(control->BackgroundColor(0x203040), 0);
+    ASSERT_EQ(control->CenterBackgroundPicture(true), 0);
+    ASSERT_EQ(control->BackgroundPicture(picture), 0);
+    Snapshot shot(hwnd);
+    EXPECT_EQ(shot.at(90, 90), kTopLeft);     // below the rows: the control's own surface
+    EXPECT_EQ(shot.at(110, 110), kBottomRight);
+    EXPECT_EQ(shot.at(10, 150), 0x203040u);   // beside the picture
+    EXPECT_EQ(shot.at(100, 5), 0x203040u);    // the list surface over a row
+}
+
+// The control's stored look through a window layout's bag.
+struct StoredFixture : PictureFixture {
+    long Read(controls::PropertyBag bag)
+    {
+        pinboard::BagProperties stored(bag);
+        return control->ReadStoredProperties(stored);
+    }
+    controls::PropertyBag Written()
+    {
+        controls::PropertyBag bag;
+        pinboard::BagProperties stored(bag);
+        EXPECT_EQ(control->WriteStoredProperties(stored), 0);
+        return bag;
+    }
+    std::vector<uint32_t> Colours()
+    {
+        return {control->BackgroundColor(),        control->SelectedBorderColor(),
+                control->SelectedTitleBackColor(), control->SelectedHostNameBackColor(),
+                control->BackgroundHostNameColor(), control->HostNameTextColor(),
+                control->TitleTextColor(),         control->SelectedTitleTextColor(),
+                control->SelectedHostNameTextColor(), control->PlayedHostNameTextColor(),
+                control->PlayedTitleTextColor(),   control->PlayedBorderColor()};
+    }
+    static std::vector<uint32_t> Defaults()
+    {
+        return {16709097, 9069892, 13144648, 10972486, 16442039, 10972486,
+                10972486, 16442039, 16709097, 16576,    16576,    16576};
+    }
+    void SetColours(uint32_t base)
+    {
+        control->BackgroundColor(base + 1), control->SelectedBorderColor(base + 2);
+        control->SelectedTitleBackColor(base + 3), control->SelectedHostNameBackColor(base + 4);
+        control->BackgroundHostNameColor(base + 5), control->HostNameTextColor(base + 6);
+        control->TitleTextColor(base + 7), control->SelectedTitleTextColor(base + 8);
+        control->SelectedHostNameTextColor(base + 9), control->PlayedHostNameTextColor(base + 10);
+        control->PlayedTitleTextColor(base + 11), control->PlayedBorderColor(base + 12);
+    }
+};
+
+TEST_F(StoredFixture, LookRoundTripsThroughTheBag)
+{
+    SetColours(0x100000);
+    ASSERT_EQ(control->BackgroundPicture(picture), 0);
+    control->CenterBackgroundPicture(false);
+    control->StretchBackgroundPicture(true);
+    control->LockBackgroundPicture(true);
+    const controls::PropertyBag saved = Written();
+    const std::vector<uint32_t> colours = Colours();
+    // Text form and back, as a window's layout holds it.
+    controls::FormLayout layout;
+    layout.add(L"myFaves1").props = saved;
+    controls::FormLayout parsed;
+    ASSERT_TRUE(controls::ParseLayout(controls::FormatLayout(layout), parsed));
+
+    control->Release();
+    control = nullptr;
+    ASSERT_EQ(CreateControl(parent, 0, 0, kWidth, kHeight, 101, nullptr, &control), 0);
+    hwnd = control->hWnd();
+    ASSERT_EQ(Read(parsed.find(L"myFaves1")->props), 0);
+    EXPECT_EQ(Colours(), colours);
+    EXPECT_FALSE(control->CenterBackgroundPicture());
+    EXPECT_TRUE(control->StretchBackgroundPicture());
+    EXPECT_TRUE(control->LockBackgroundPicture());
+    EXPECT_EQ(Written(), saved);
+    EXPECT_EQ(Snapshot(hwnd).at(150, 50), kTopRight) << "the picture came back, stretched";
+}
+
+TEST_F(StoredFixture, DefaultsStoreNothingAndMissingKeysReadAsTheirDefaults)
+{
+    // A new control keeps all three flags off, so its centre flag differs from the default.
+    EXPECT_FALSE(control->CenterBackgroundPicture());
+    controls::PropertyBag fresh = Written();
+    ASSERT_EQ(fresh.items().size(), 1u);
+    EXPECT_FALSE(fresh.readBool(L"CenterBackgroundPicture", true));
+
+    // Reading a bag with only a picture: default colours, centre on.
+    SetColours(0x200000);
+    controls::PropertyBag onlyPicture;
+    {
+        control->BackgroundPicture(picture);
+        controls::PropertyBag all = Written();
+        onlyPicture.write(L"backgroundpicture", *all.find(L"BackgroundPicture"));
+    }
+    control->BackgroundPicture(nullptr);
+    ASSERT_EQ(Read(onlyPicture), 0);
+    EXPECT_EQ(Colours(), Defaults());
+    EXPECT_TRUE(control->CenterBackgroundPicture());
+    EXPECT_FALSE(control->StretchBackgroundPicture());
+    EXPECT_NE(control->BackgroundPicture(), nullptr);
+    // ... and writing it back stores the picture alone.
+    EXPECT_EQ(Written().items().size(), 1u);
+    // A cleared centre flag is stored as false.
+    control->CenterBackgroundPicture(false);
+    EXPECT_FALSE(Written().readBool(L"CenterBackgroundPicture", true));
+
+    // No picture key, a number or a broken picture: no picture, and the flags still read.
+    struct Case {
+        const char* name;
+        std::optional<controls::PropValue> picture;
+    };
+    const Case cases[] = {
+        {"no key", std::nullopt},
+        {"the number 0", controls::PropValue(int32_t{0})},
+        {"bytes that are no picture", controls::PropValue(controls::Picture{{'B', 'M', 1, 2, 3}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        control->BackgroundPicture(picture);
+        controls::PropertyBag bag;
+        bag.write(L"titletextcolor", int32_t{0xFFFFFF});
+        if (c.picture)
+            bag.write(L"BackgroundPicture", *c.picture);
+        bag.write(L"centerbackgroundpicture", false);
+        bag.write(L"LOCKBACKGROUNDPICTURE", true);
+        ASSERT_EQ(Read(bag), 0);
+        EXPECT_EQ(control->BackgroundPicture(), nullptr);
+        EXPECT_EQ(control->TitleTextColor(), 0xFFFFFFu);
+        EXPECT_FALSE(control->CenterBackgroundPicture());
+        EXPECT_FALSE(control->StretchBackgroundPicture());
+        EXPECT_TRUE(control->LockBackgroundPicture());
+    }
 }
 
 } // namespace

@@ -103,6 +103,48 @@ std::wstring FormatNumber(double v)
     return buffer;
 }
 
+// picture("hex digits"): the bytes of a picture's image file.
+std::optional<Picture> ParsePicture(const std::wstring& text)
+{
+    const std::wstring prefix = L"picture(\"";
+    if (text.size() < prefix.size() + 2 || !SameKey(text.substr(0, prefix.size()), prefix) ||
+        text.compare(text.size() - 2, 2, L"\")") != 0)
+        return std::nullopt;
+    const std::wstring hex = text.substr(prefix.size(), text.size() - prefix.size() - 2);
+    if (hex.size() % 2 != 0)
+        return std::nullopt;
+    auto digit = [](wchar_t c) -> int {
+        if (c >= L'0' && c <= L'9')
+            return c - L'0';
+        if (c >= L'A' && c <= L'F')
+            return c - L'A' + 10;
+        if (c >= L'a' && c <= L'f')
+            return c - L'a' + 10;
+        return -1;
+    };
+    Picture picture;
+    picture.bytes.reserve(hex.size() / 2);
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int high = digit(hex[i]), low = digit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        picture.bytes.push_back(static_cast<uint8_t>(high << 4 | low));
+    }
+    return picture;
+}
+
+std::wstring FormatPicture(const Picture& picture)
+{
+    static const wchar_t digits[] = L"0123456789ABCDEF";
+    std::wstring out = L"picture(\"";
+    out.reserve(out.size() + picture.bytes.size() * 2 + 2);
+    for (uint8_t b : picture.bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 0xF];
+    }
+    return out + L"\")";
+}
+
 std::optional<FontDesc> ParseFont(const std::wstring& text)
 {
     // font("Name", size[, word]...)
@@ -288,6 +330,13 @@ std::optional<FontDesc> PropValue::asFont() const
     return std::nullopt;
 }
 
+std::optional<Picture> PropValue::asPicture() const
+{
+    if (auto v = std::get_if<Picture>(&data_))
+        return *v;
+    return std::nullopt;
+}
+
 void PropertyBag::write(const std::wstring& key, PropValue value)
 {
     for (auto& item : items_) {
@@ -402,6 +451,8 @@ std::optional<PropValue> ParseValue(const std::wstring& raw)
     }
     if (auto f = ParseFont(text))
         return PropValue(*f);
+    if (auto p = ParsePicture(text))
+        return PropValue(*p);
     return std::nullopt;
 }
 
@@ -416,6 +467,8 @@ std::wstring FormatValue(const PropValue& value)
         return Quote(*v);
     if (auto v = std::get_if<Colour>(&d))
         return FormatColourText(v->value);
+    if (auto v = std::get_if<Picture>(&d))
+        return FormatPicture(*v);
     return FormatFont(std::get<FontDesc>(d));
 }
 

@@ -14,6 +14,7 @@
 //   Focus = False                 True / False
 //   cBack = &H400000              colour (hexadecimal, red in the low byte)
 //   Font = font("Tahoma", 8.25, bold, italic, underline, strikeout, weight=600, charset=1)
+//   Picture = picture("424D3A...")  the image file's bytes in hexadecimal
 //
 // No window-system header here.
 #pragma once
@@ -46,16 +47,23 @@ struct FontDesc {
     friend bool operator==(const FontDesc&, const FontDesc&) = default;
 };
 
+// A picture as a control stores it: the bytes of its image file. No bytes, no picture.
+struct Picture {
+    std::vector<uint8_t> bytes;
+    friend bool operator==(const Picture&, const Picture&) = default;
+};
+
 // One stored value.
 class PropValue {
 public:
-    using Data = std::variant<int32_t, bool, std::wstring, Colour, FontDesc>;
+    using Data = std::variant<int32_t, bool, std::wstring, Colour, FontDesc, Picture>;
     PropValue(int32_t v) : data_(v) {}
     PropValue(bool v) : data_(v) {}
     PropValue(std::wstring v) : data_(std::move(v)) {}
     PropValue(const wchar_t* v) : data_(std::wstring(v)) {}
     PropValue(Colour v) : data_(v) {}
     PropValue(FontDesc v) : data_(std::move(v)) {}
+    PropValue(Picture v) : data_(std::move(v)) {}
     const Data& data() const { return data_; }
 
     // Conversions used by the reads; nullopt when the value does not convert.
@@ -66,6 +74,8 @@ public:
     std::optional<std::wstring> asText() const;
     std::optional<uint32_t> asColour() const;
     std::optional<FontDesc> asFont() const;
+    // Only a stored picture converts.
+    std::optional<Picture> asPicture() const;
 
     friend bool operator==(const PropValue&, const PropValue&) = default;
 

@@ -67,6 +67,7 @@ TEST(ControlsLayout, TextFormRoundTrip)
     b.props.write(L"cBack", Colour{0x400000});
     b.props.write(L"Font", FontDesc{L"Tahoma", 8.25, 700, true, false, true, 1});
     b.props.write(L"Odd", FontDesc{L"X Y", 12, 600});
+    b.props.write(L"Picture", Picture{{0x42, 0x4D, 0x00, 0xFF}});
     layout.add(L"cmdColors").props.write(L"CapAlign", int32_t{-1});
 
     const std::wstring text = FormatLayout(layout);
@@ -138,4 +139,16 @@ TEST(ControlsColourText, ParseAndFormat)
     EXPECT_FALSE(ParseColourText(L"&H123456789"));
     EXPECT_FALSE(ParseColourText(L"blue"));
     EXPECT_EQ(FormatColourText(0x80000012u), L"&H80000012");
+}
+
+TEST(ControlsPicture, OnlyWellFormedPicturesReadAsPictures)
+{
+    EXPECT_EQ(ParseValue(L"picture(\"424d00ff\")")->asPicture(), (Picture{{0x42, 0x4D, 0x00, 0xFF}}));
+    EXPECT_EQ(ParseValue(L"picture(\"\")")->asPicture(), Picture{});
+    for (const wchar_t* bad : {L"picture(\"4\")", L"picture(\"zz\")", L"picture(424D)", L"picture(\"42\""})
+        EXPECT_FALSE(ParseValue(bad).has_value()) << bad;
+    // A number (such as an older layout's 0) or a text is no picture.
+    EXPECT_FALSE(PropValue(int32_t{0}).asPicture().has_value());
+    EXPECT_FALSE(PropValue(L"424D").asPicture().has_value());
+    EXPECT_FALSE(PropValue(Picture{{1}}).asLong().has_value());
 }
