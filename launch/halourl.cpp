@@ -1,0 +1,167 @@
+#include "launch/halourl.h"
+
+#include "core/detailreply.h"
+
+namespace launch {
+
+namespace {
+
+void RemoveAll(std::wstring& text, std::wstring_view what)
+{
+    for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at))
+        text.erase(at, what.size());
+}
+
+std::wstring ReplaceAll(std::wstring_view text, std::wstring_view what, std::wstring_view with)
+{
+    std::wstring out;
+    size_t from = 0;
+    for (size_t at = text.find(what); at != std::wstring_view::npos; at = text.find(what, from)) {
+        out.append(text.substr(from, at - from));
+        out.append(with);
+        from = at + what.size();
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+// The text after the last `marker`, or nothing when the text does not hold it.
+bool After(const std::wstring& text, std::wstring_view marker, std::wstring& rest)
+{
+    const size_t at = text.rfind(marker);
+    if (at == std::wstring::npos)
+        return false;
+    rest = text.substr(at + marker.size());
+    return true;
+}
+
+} // namespace
+
+std::wstring AsciiUpper(std::wstring_view text)
+{
+    std::wstring out(text);
+    for (wchar_t& c : out)
+        if (c >= L'a' && c <= L'z')
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+    return out;
+}
+
+std::wstring AsciiLower(std::wstring_view text)
+{
+    std::wstring out(text);
+    for (wchar_t& c : out)
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    return out;
+}
+
+std::wstring TrimBlanks(std::wstring_view text)
+{
+    const size_t first = text.find_first_not_of(L' ');
+    if (first == std::wstring_view::npos)
+        return {};
+    const size_t last = text.find_last_not_of(L' ');
+    return std::wstring(text.substr(first, last - first + 1));
+}
+
+LinkAction ParseHaloUrl(std::wstring_view commandLine)
+{
+    std::wstring text(commandLine);
+    RemoveAll(text, L"\"");
+    LinkAction action;
+    std::wstring name;
+    if (After(text, L"/map/", name)) {
+        action.kind = LinkKind::Map;
+        action.value = name;
+        // The name becomes a download address, a file name and an install path.
+        if (!core::IsSafeMapName(name))
+            action.refusal = kInvalidMapName;
+    } else if (After(text, L"/player/", name)) {
+        action.kind = LinkKind::Player;
+        action.value = UrlDecodeSpaces(name);
+        if (action.value.empty())
+            action.refusal = kInvalidPlayerName;
+    } else if (text.find(L"/join") != std::wstring::npos) {
+        action.kind = LinkKind::Join;
+        RemoveAll(text, kUrlPrefix);
+        RemoveAll(text, L"/");
+        RemoveAll(text, L"join");
+        action.value = text;
+    } else if (After(text, L"/buddy/", name)) {
+        action.kind = LinkKind::Buddy;
+        action.value = name;
+        if (TrimBlanks(name).empty())
+            action.refusal = std::wstring(kInvalidBuddyNamePrefix) + name;
+    } else {
+        action.kind = LinkKind::Server;
+        RemoveAll(text, kUrlPrefix);
+        RemoveAll(text, L"/");
+        action.value = text;
+    }
+    return action;
+}
+
+std::wstring CommandLineArguments(std::wstring_view commandLine)
+{
+    size_t at = 0;
+    while (at < commandLine.size() && (commandLine[at] == L' ' || commandLine[at] == L'\t'))
+        ++at;
+    if (at < commandLine.size() && commandLine[at] == L'"') {
+        const size_t close = commandLine.find(L'"', at + 1);
+        at = close == std::wstring_view::npos ? commandLine.size() : close + 1;
+    }
+    while (at < commandLine.size() && commandLine[at] != L' ' && commandLine[at] != L'\t')
+        ++at;
+    while (at < commandLine.size() && (commandLine[at] == L' ' || commandLine[at] == L'\t'))
+        ++at;
+    return std::wstring(commandLine.substr(at));
+}
+
+std::wstring UrlEncodeSpaces(std::wstring_view text)
+{
+    if (text.find(L"%SERVER_") != std::wstring_view::npos)
+        return {};
+    return TrimBlanks(ReplaceAll(text, L" ", L"%20"));
+}
+
+std::wstring UrlDecodeSpaces(std::wstring_view text) { return TrimBlanks(ReplaceAll(text, L"%20", L" ")); }
+
+std::wstring ProtocolKeyName(std::wstring_view protocol)
+{
+    std::wstring key(protocol);
+    RemoveAll(key, L":");
+    RemoveAll(key, L" ");
+    return key;
+}
+
+std::wstring OpenCommand(std::wstring_view upperProgramPath)
+{
+    return L"\"" + std::wstring(upperProgramPath) + L"\" \"%1\"";
+}
+
+std::wstring OpenCommandKey(std::wstring_view protocol) { return ProtocolKeyName(protocol) + L"\\shell\\open\\command"; }
+
+std::vector<RegistryText> UrlProtocolValues(std::wstring_view protocol, std::wstring_view upperProgramPath)
+{
+    const std::wstring key = ProtocolKeyName(protocol);
+    // The display name is always the link's own.
+    return {
+        {key, L"", L"URL: " + std::wstring(kUrlProtocol) + L" Protocol"},
+        {key, L"URL Protocol", L""},
+        {key + L"\\shell", L"", L""},
+        {key + L"\\shell\\open", L"", L""},
+        {OpenCommandKey(protocol), L"", OpenCommand(upperProgramPath)},
+    };
+}
+
+bool CommandNamesProgram(std::wstring_view registeredCommand, std::wstring_view upperProgramPath)
+{
+    std::wstring command = AsciiUpper(registeredCommand);
+    RemoveAll(command, L"\"");
+    constexpr std::wstring_view argument = L" %1";
+    if (command.size() >= argument.size() && command.compare(command.size() - argument.size(), argument.size(), argument) == 0)
+        command.resize(command.size() - argument.size());
+    return command == AsciiUpper(upperProgramPath);
+}
+
+} // namespace launch
