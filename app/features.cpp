@@ -2,6 +2,10 @@
 
 #include "app/autoswitch.h"
 #include "app/favorites.h"
+#include "app/filecommands.h"
+#include "app/links.h"
+#include "app/mapcheck.h"
+#include "app/plugins.h"
 #include "app/ping.h"
 #include "app/gamelaunch.h"
 #include "app/query.h"
@@ -22,6 +26,10 @@ void InstallFeatures(frmMain& form)
     InstallColorTheme(form);
     InstallFavorites(form);
     InstallTrayWiring(form);
+    InstallMapCheck(form);
+    InstallPlugins(form);
+    InstallFileCommands(form);
+    InstallLinks(form);
 }
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include "app/address.h"
 #include "app/faveslook.h"
 #include "app/features.h"
+#include "app/plugins.h"
 #include "app/gridcolumns.h"
 #include "app/icons.h"
 #include "app/services.h"
@@ -416,7 +417,7 @@ void frmMain::createControls()
     lblPlayers = label(hwnd_, L"", 3840, 0, 6000, 270);
 
     // Servers panel: toolbar, hidden totals, grid.
-    lblText2[11] = label(PicServers.hwnd, L"Find player:", 2940, 150, 1020, 270, SS_RIGHT);
+    lblText2[10] = label(PicServers.hwnd, L"Find player:", 2940, 150, 1020, 270, SS_RIGHT);
     txtPlayer = edit(PicServers.hwnd, idOther, 4020, 105, 1860, 330);
     txtPlayers = edit(PicServers.hwnd, idOther, 0, 0, 600, 300);
     txtCTF = edit(PicServers.hwnd, idOther, 0, 0, 600, 300);
@@ -449,7 +450,10 @@ void frmMain::createControls()
     ListView_SetImageList(ListView3, ImageList1.get(), LVSIL_SMALL);
     place(ListView3, 180, 2580, 3540, 1560);
     ShowWindow(ListView3, SW_SHOW);
-    lblLeader = label(picScore.hwnd, L"", 180, 5250, 3540, 270);
+    lblLeader = label(picScore.hwnd, L"", 180, 5550, 3540, 270);
+    // The map's status beside "Download"; the installed-map check colours it.
+    lblText2[11] = label(picScore.hwnd, L"Map Download:", 180, 5220, 3540, 270, SS_CENTER);
+    SetControlColors(lblText2[11], RGB(255, 255, 255), RGB(0, 0, 0));
     shpInfo[0] = Shape{picScore.hwnd, {}, RGB(224, 224, 224), RGB(70, 80, 130)};
     picScore.addShape(&shpInfo[0]);
 
@@ -686,6 +690,8 @@ void frmMain::Form_Load()
     // The colour theme, read and applied before the other settings are read.
     if (ColorTheme* theme = feature<ColorTheme>())
         theme->LoadColors();
+    if (Plugins* plugins = feature<Plugins>())
+        plugins->LoadPluginList();
 }
 
 void frmMain::ArrangeMainForm()
@@ -1091,6 +1097,8 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
             txtIP_Change();
             return 0;
         }
+        if (l != 0)
+            events_.controlCommand.raise(reinterpret_cast<void*>(l), code);
         break;
     }
     case WM_NOTIFY: {

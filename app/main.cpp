@@ -1,5 +1,6 @@
 // Torvane X: the server browser.
 #include "app/frmMain.h"
+#include "app/links.h"
 
 #include <windows.h>
 #include <ole2.h>
@@ -13,6 +14,9 @@ int Run(int show)
     if (!main.Load())
         return 1;
     main.Show(show);
+    // Last of the start-up: the halo:// handler's registration and the link we were started with.
+    if (app::Links* links = main.feature<app::Links>())
+        links->InitUrlProtocol(GetCommandLineW());
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (IsDialogMessageW(main.hwnd(), &message))

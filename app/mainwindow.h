@@ -38,6 +38,9 @@ struct MainEvents {
     core::Event<const std::wstring&> detailMap;
     // The main window unloads (the program is closing): the favourites are saved.
     core::Event<> unloading;
+    // A control of the main window reports an event (its notification code), such as a list
+    // box's new selection.
+    core::Event<void*, int> controlCommand; // the control's window, the code
 };
 
 class MainWindowAccess {

@@ -389,7 +389,8 @@ TEST_F(MainWindow, CommandButtonsAreImageButtonsWithTheTableCaptions)
         EXPECT_EQ(frmMain::Text(button.hWnd()), imagebutton::CaptionWindowText(caption)) << i;
         const bool option = i == cmd::AutoJoinOff || i == cmd::AutoJoinOn || i == cmd::AutoRefreshOn || i == cmd::AutoRefreshOff;
         EXPECT_EQ(button.Mode() == 2, option) << i;
-        if (info) {
+        // "Launch Tool" follows the plug-ins folder, which the load looks for (links_tests).
+        if (info && i != cmd::LaunchTool) {
             EXPECT_EQ(button.Enabled(), !info->startsDisabled) << i;
         }
     }

@@ -90,7 +90,8 @@ TEST_F(Theme, FirstStartWritesTheFiveDefaultsAndShowsThem)
         EXPECT_EQ(Fore(form.lblText[i]), RGB(247, 247, 247)) << i;
     EXPECT_EQ(Fore(form.lblText[1]), RGB(0, 0, 64));
     EXPECT_EQ(Fore(form.lblText[33]), RGB(0, 0, 64));
-    EXPECT_FALSE(ControlForeColor(form.lblText2[11]).has_value()); // never themed
+    EXPECT_EQ(Fore(form.lblText2[11]), RGB(255, 255, 255)); // the map status keeps its own colours
+    EXPECT_FALSE(ControlForeColor(form.lblText2[10]).has_value()); // never themed
     EXPECT_EQ(form.BackColor(), 0x400000u);
     EXPECT_EQ(form.PicServers.backColor(), RGB(0, 0, 64));
     EXPECT_EQ(form.grdServers.colors().back, RGB(0, 0, 64));

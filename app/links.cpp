@@ -1,0 +1,153 @@
+#include "app/links.h"
+
+#include "app/mapcheck.h"
+#include "app/services.h"
+#include "base/apperror.h"
+#include "core/detailreply.h"
+#include "core/listfiles.h"
+#include "core/listformat.h"
+#include "core/registry.h"
+#include "launch/halourl.h"
+
+namespace app {
+
+namespace {
+
+std::wstring ModulePath()
+{
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return path;
+}
+
+// The system's own upper case (program paths may hold any letter).
+std::wstring Upper(std::wstring text)
+{
+    if (!text.empty())
+        CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+} // namespace
+
+Links::Links(frmMain& form)
+    : programPath(ModulePath()), regSetValue(core::RegSetValue), buddiesIni(core::AppFolder() + core::kBuddiesFile),
+      form_(form)
+{
+    checkPrevInstance = [] {};
+    addBuddy = [this](const std::wstring& name) { core::AddBuddyToIni(buddiesIni, 0, name, L""); };
+    showPlayerSearch = [] {};
+}
+
+void Links::InitUrlProtocol(const std::wstring& commandLine)
+{
+    const std::vector<std::function<void()>> steps = {
+        [this] { checkPrevInstance(); },
+        [this] {
+            if (!IsUrlProtocolRegistered(launch::kUrlProtocol))
+                RegisterUrlProtocol(launch::kUrlProtocol, launch::kUrlProtocol, programPath);
+        },
+        [this] { checkPrevInstance(); },
+        [this, &commandLine] { HandleUrlCommand(launch::CommandLineArguments(commandLine)); },
+    };
+    for (const auto& step : steps) {
+        long number = 0;
+        std::wstring description;
+        try {
+            step();
+            continue;
+        } catch (const base::AppError& e) {
+            number = e.number();
+            description = e.description();
+        } catch (const base::Error& e) {
+            const base::AppError shown = base::ToAppError(e);
+            number = shown.number();
+            description = shown.description();
+        } catch (const std::exception& e) {
+            number = 5;
+            const std::string what = e.what();
+            description.assign(what.begin(), what.end());
+        }
+        if (number == 0 || number == 424)
+            continue;
+        ShowPopMsg(L"Error # " + std::to_wstring(number) + L": " + description);
+        return;
+    }
+}
+
+bool Links::IsUrlProtocolRegistered(const std::wstring& protocol) const
+{
+    const std::wstring command =
+        core::RegGetString(HKEY_CURRENT_USER, classesKey + L"\\" + launch::OpenCommandKey(protocol), L"");
+    return launch::CommandNamesProgram(Upper(command), Upper(programPath));
+}
+
+void Links::RegisterUrlProtocol(const std::wstring& protocol, const std::wstring&, const std::wstring& path)
+{
+    for (const launch::RegistryText& value : launch::UrlProtocolValues(protocol, Upper(path)))
+        regSetValue(HKEY_CURRENT_USER, classesKey + L"\\" + value.key, value.name, REG_SZ, value.data);
+    // A write that did not take leaves no toast; the next start tries again.
+    if (IsUrlProtocolRegistered(protocol))
+        ShowPopMsg(launch::kProtocolAssociated);
+}
+
+void Links::showMainWindow(bool focus)
+{
+    if (!IsWindowVisible(form_.hwnd()))
+        form_.Show();
+    if (focus)
+        SetFocus(form_.hwnd());
+}
+
+void Links::HandleUrlCommand(const std::wstring& text)
+{
+    const launch::LinkAction link = launch::ParseHaloUrl(text);
+    if (link.refused()) {
+        ShowPopMsg(link.refusal);
+        return;
+    }
+    switch (link.kind) {
+    case launch::LinkKind::Map: {
+        ShowPopMsg(launch::kMapDownloadPrefix + launch::AsciiUpper(link.value));
+        showMainWindow(false);
+        MapCheck* maps = form_.feature<MapCheck>();
+        if (!maps)
+            return;
+        maps->mirror.setMap(launch::AsciiLower(link.value));
+        if (!maps->mirror.visible())
+            maps->mirror.show();
+        ShowPopMsg(launch::kMapSearchNotice);
+        maps->mirror.setFocus();
+        return;
+    }
+    case launch::LinkKind::Player:
+        showMainWindow(true);
+        frmMain::SetText(form_.txtPlayer, link.value);
+        form_.clickIt(cmd::PlayerSearch);
+        ShowPopMsg(launch::kPlayerSearchNotice);
+        showPlayerSearch();
+        return;
+    case launch::LinkKind::Join:
+        frmMain::SetText(form_.txtIP, link.value);
+        ShowPopMsg(launch::kJoiningServerPrefix + link.value);
+        frmMain::SetText(form_.txtIP, link.value);
+        form_.clickIt(cmd::Launch);
+        ShowWindow(form_.hwnd(), SW_MINIMIZE);
+        return;
+    case launch::LinkKind::Buddy:
+        addBuddy(link.value);
+        return;
+    case launch::LinkKind::Server:
+        if (link.value.empty())
+            return;
+        frmMain::SetText(form_.txtIP, link.value);
+        form_.clickIt(cmd::Query);
+        if (const std::wstring data = frmMain::Text(form_.lblData); data != core::kEmptyInfo)
+            ShowPopMsg(data);
+        return;
+    }
+}
+
+void InstallLinks(frmMain& form) { form.addFeature(std::make_unique<Links>(form)); }
+
+} // namespace app

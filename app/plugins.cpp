@@ -1,0 +1,109 @@
+#include "app/plugins.h"
+
+#include "app/services.h"
+#include "core/listfiles.h"
+#include "launch/halourl.h"
+#include "launch/tools.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+// The long names of the files in `folder` that match `pattern` and `keep`, sorted as a file
+// list shows them. False when the folder does not exist.
+bool ListFolder(const std::wstring& folder, const std::wstring& pattern, bool (*keep)(std::wstring_view),
+                std::vector<std::wstring>& names)
+{
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + pattern).c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && keep(found.cFileName))
+                names.emplace_back(found.cFileName);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::wstring& a, const std::wstring& b) { return launch::AsciiLower(a) < launch::AsciiLower(b); });
+    return true;
+}
+
+bool EndsInPellow(std::wstring_view name)
+{
+    constexpr std::wstring_view end = L".pellow";
+    return name.size() > end.size() && launch::AsciiLower(name.substr(name.size() - end.size())) == end;
+}
+
+} // namespace
+
+Plugins::Plugins(frmMain& form) : programFolder(core::AppFolder()), form_(form)
+{
+    buddiesVisible = [] { return false; };
+    minimiseBuddies = [] {};
+    frmMain::SetText(form_.txtParamProc, launch::kPluginParameter);
+    form_.setCommandSteps(cmd::LaunchTool, {[this] { LaunchPlugin(); }});
+    onCommand_ = form_.events().controlCommand.listen([this](void* control, int code) {
+        if (control == form_.lstApps && code == LBN_SELCHANGE)
+            lstApps_Click();
+    });
+}
+
+void Plugins::LoadPluginList()
+{
+    std::vector<std::wstring> names;
+    if (!ListFolder(programFolder + launch::kPluginsFolder, launch::kPluginPattern, launch::IsPluginName, names)) {
+        names.clear();
+        ListFolder(programFolder + L"\\", launch::kNoPluginPattern, EndsInPellow, names);
+        form_.cmdMenu[cmd::LaunchTool].Enabled(false);
+        frmMain::SetShown(form_.lblText2[9], true);
+        frmMain::SetText(form_.lblText2[9], launch::kPluginsMissing);
+    }
+    SendMessageW(form_.lstApps, LB_RESETCONTENT, 0, 0);
+    for (const std::wstring& name : names)
+        SendMessageW(form_.lstApps, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+}
+
+void Plugins::lstApps_Click()
+{
+    const LRESULT index = SendMessageW(form_.lstApps, LB_GETCURSEL, 0, 0);
+    if (index == LB_ERR)
+        return;
+    std::wstring entry(static_cast<size_t>(SendMessageW(form_.lstApps, LB_GETTEXTLEN, index, 0)) + 1, L'\0');
+    entry.resize(static_cast<size_t>(SendMessageW(form_.lstApps, LB_GETTEXT, index, reinterpret_cast<LPARAM>(entry.data()))));
+    frmMain::SetText(form_.txtExe, launch::PluginPath(programFolder, entry));
+}
+
+void Plugins::LaunchPlugin()
+{
+    const std::wstring exe = frmMain::Text(form_.txtExe);
+    if (exe.empty())
+        return;
+    const launch::PluginStart start = launch::PlanPluginStart(exe, frmMain::Text(form_.txtParamProc));
+    ShowWindow(form_.hwnd(), SW_MINIMIZE);
+    if (buddiesVisible())
+        minimiseBuddies();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    std::wstring commandLine = start.commandLine;
+    // Like the game, the plug-in gets none of our handles.
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                        start.workingFolder.empty() ? nullptr : start.workingFolder.c_str(), &startup, &process)) {
+        ShowPopMsg(launch::UnableToLaunchPluginText(start));
+        return;
+    }
+    lastProcessId = process.dwProcessId;
+    lastThreadId = process.dwThreadId;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+void InstallPlugins(frmMain& form) { form.addFeature(std::make_unique<Plugins>(form)); }
+
+} // namespace app
