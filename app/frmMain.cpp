@@ -531,7 +531,7 @@ void frmMain::createControls()
     shpInfo[8] = Shape{picSettings.hwnd, {}, RGB(224, 224, 224), RGB(70, 80, 130), true, false};
 
     // Tools: plug-ins, tray options.
-    lblText2[9] = label(picTools.hwnd, L"Tools", 240, 90, 4200, 360);
+    lblText2[9] = label(picTools.hwnd, L"Torvane X Tools", 240, 90, 4200, 360);
     SendMessageW(lblText2[9], WM_SETFONT, reinterpret_cast<WPARAM>(headingFont_.get()), FALSE);
     SetControlColors(lblText2[9], kAccent, kPanelBack);
     lblText[28] = label(picTools.hwnd, L"Plug-ins", 240, 600, 3600, 270);
