@@ -2,6 +2,7 @@
 
 #include "app/controls.h"
 #include "core/listfiles.h"
+#include "core/mapfiles.h"
 #include "launch/tools.h"
 
 namespace app {
@@ -48,8 +49,7 @@ void MapCheck::CheckMapInstalled(const std::wstring& mapFileName)
 
 bool MapCheck::MapFileExists(const std::wstring& fileName) const
 {
-    const auto path = launch::MapFilePath(frmMain::Text(form_.txtHaloPath), fileName);
-    return path && core::PathExists(*path);
+    return core::MapFileExists(frmMain::Text(form_.txtHaloPath), fileName);
 }
 
 void MapCheck::DownloadMap()

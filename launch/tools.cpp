@@ -1,6 +1,7 @@
 #include "launch/tools.h"
 
 #include "core/detailreply.h"
+#include "core/mapfiles.h"
 #include "launch/halourl.h"
 #include "launch/launchoptions.h"
 
@@ -55,15 +56,9 @@ MapCheckPlan PlanMapCheck(std::wstring_view shownMap, std::wstring_view gameFold
         return plan;
     plan.mapKnown = true;
     plan.mapLabel = mapFileName.substr(0, mapFileName.find(L'.'));
-    plan.installedPath = MapFilePath(gameFolder, AsciiLower(mapFileName));
+    if (IsGameFolderKnown(gameFolder))
+        plan.installedPath = core::MapsFolder(gameFolder) + AsciiLower(mapFileName);
     return plan;
-}
-
-std::optional<std::wstring> MapFilePath(std::wstring_view gameFolder, std::wstring_view fileName)
-{
-    if (!IsGameFolderKnown(gameFolder))
-        return std::nullopt;
-    return std::wstring(gameFolder) + kMapsFolder + std::wstring(fileName);
 }
 
 std::optional<std::wstring> GameFolderFromChosenFile(std::wstring_view path)

@@ -33,7 +33,6 @@ std::wstring UnableToLaunchPluginText(const PluginStart& start);
 // The installed-map check.
 inline constexpr wchar_t kMapInstalled[] = L" Map is installed. ";
 inline constexpr wchar_t kMapNotInstalled[] = L" Map is not installed: ";
-inline constexpr wchar_t kMapsFolder[] = L"\\maps\\";
 
 struct MapCheckPlan {
     // The mirror window's map: the name before its first ".", empty for no map.
@@ -47,8 +46,6 @@ struct MapCheckPlan {
 };
 // `shownMap`: the detail view's map caption; `mapFileName`: the map's name and ".map".
 MapCheckPlan PlanMapCheck(std::wstring_view shownMap, std::wstring_view gameFolder, std::wstring_view mapFileName);
-// A map file in the game's maps folder, the name unchanged; none with no game folder.
-std::optional<std::wstring> MapFilePath(std::wstring_view gameFolder, std::wstring_view fileName);
 
 // "Locate...": the game folder for the chosen file, its parent folder when the file is
 // haloce.exe in any letter case; none for any other file.

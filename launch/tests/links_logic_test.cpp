@@ -58,6 +58,8 @@ TEST(HaloUrl, EmptyNamesAndUnsafeMapNamesAreRefusedWithTheirTexts)
         {L"halo://x/map/..", kInvalidMapName},
         {L"halo://x/map/c:x", kInvalidMapName},
         {L"halo://x/map/ctf*", kInvalidMapName},
+        {L"halo://x/map/CON", kInvalidMapName},
+        {L"halo://x/map/lpt1.old", kInvalidMapName},
         {L"halo://x/map/big%20map", kInvalidMapName},
         {L"halo://x/map/b30/", kInvalidMapName},
         {L"halo://x/map/" + longName, kInvalidMapName},
@@ -157,12 +159,11 @@ TEST(InstalledMapCheck, WhatIsLookedForAndWhatTheMirrorWindowGets)
         {"an empty game folder", L"b30", L"", L"b30.map", {L"b30", true, std::nullopt}},
         {"a wildcard", L"ctf*", L"C:\\Halo", L"ctf*.map", {L"", false, std::nullopt}},
         {"a path", L"..\\x", L"C:\\Halo", L"..\\x.map", {L"", false, std::nullopt}},
+        {"a device", L"nul", L"C:\\Halo", L"nul.map", {L"", false, std::nullopt}},
+        {"a blank game folder", L"b30", L"  ", L"b30.map", {L"b30", true, std::nullopt}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlanMapCheck(c.shownMap, c.gameFolder, c.name), c.plan) << c.what;
-    EXPECT_EQ(MapFilePath(L"C:\\Halo", L"Big Gulch.map"), L"C:\\Halo\\maps\\Big Gulch.map");
-    EXPECT_EQ(MapFilePath(L"Not Found", L"b30.map"), std::nullopt);
-    EXPECT_EQ(MapFilePath(L"  ", L"b30.map"), std::nullopt);
 }
 
 TEST(LocateGame, TheParentFolderOfHaloceInAnyCaseAndNothingForOtherFiles)
