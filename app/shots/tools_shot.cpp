@@ -1,7 +1,9 @@
 // Not shipped: opens the main window on the Tools tab with three plug-ins listed and the
 // second chosen, for screenshots. With "missing" on its command line there is no plug-ins
-// folder instead. Closes itself after 8 seconds.
+// folder instead; with "map" it shows the summary column of a server whose map is not
+// installed. Closes itself after 8 seconds.
 #include "app/frmMain.h"
+#include "app/mapcheck.h"
 #include "app/plugins.h"
 
 #include <string>
@@ -22,6 +24,7 @@ std::wstring TempFolder()
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
 {
     const bool missing = commandLine && std::wstring(commandLine).find(L"missing") != std::wstring::npos;
+    const bool map = commandLine && std::wstring(commandLine).find(L"map") != std::wstring::npos;
     app::frmMain& form = app::frmMain::Instance();
     form.setQuitOnClose(true);
     if (!form.Load())
@@ -47,8 +50,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
     }
     SetWindowPos(form.hwnd(), nullptr, 0, 0, 1060, 720, SWP_NOZORDER);
     form.Show(SW_SHOWNORMAL);
-    form.clickIt(app::cmd::ToolsTab);
-    if (!missing) {
+    form.clickIt(map ? app::cmd::CurrentGameTab : app::cmd::ToolsTab);
+    if (map) {
+        app::frmMain::SetText(form.txtHaloPath, folder);
+        app::frmMain::SetText(form.lblText[6], L"Beaver Creek");
+        if (app::MapCheck* check = form.feature<app::MapCheck>())
+            check->CheckMapInstalled(L"Beaver Creek.map");
+    } else if (!missing) {
         SendMessageW(form.lstApps, LB_SETCURSEL, 1, 0);
         if (list)
             list->lstApps_Click();
