@@ -40,7 +40,10 @@ const bool kOwnColorsKey = [] {
 }();
 
 constexpr unsigned kWaitMs = 20000;
-constexpr wchar_t kHandlerKey[] = L"Software\\Classes\\halo";
+// The handler's keys go below this program's own settings root: the test programs of a run
+// share one user hive and its classes.
+std::wstring ClassesKey() { return core::SettingsRoot() + L"\\Classes"; }
+std::wstring HandlerKey() { return ClassesKey() + L"\\halo"; }
 
 bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds = kWaitMs)
 {
@@ -109,6 +112,7 @@ protected:
             [this](const std::wstring& message, const std::wstring&) { balloons.push_back(message); });
         ASSERT_TRUE(form.Load());
         form.Show(SW_SHOWNOACTIVATE);
+        links().classesKey = ClassesKey();
         refresh().session.serversIniPath = scratch.file(L"servers.ini");
         // The mirror window as the map check and the links see it.
         MirrorWindowUse& m = maps().mirror;
@@ -185,7 +189,7 @@ protected:
     void SetUp() override
     {
         LinksLab::SetUp();
-        RegDeleteTreeW(HKEY_CURRENT_USER, kHandlerKey);
+        RegDeleteTreeW(HKEY_CURRENT_USER, HandlerKey().c_str());
         links().programPath = L"C:\\Program Files\\Torvane X\\torvanex.exe";
         links().regSetValue = [this](HKEY hive, const std::wstring& key, const std::wstring& name, DWORD type,
                                      const std::wstring& value) {
@@ -196,7 +200,7 @@ protected:
     }
     void TearDown() override
     {
-        RegDeleteTreeW(HKEY_CURRENT_USER, kHandlerKey);
+        RegDeleteTreeW(HKEY_CURRENT_USER, HandlerKey().c_str());
         LinksLab::TearDown();
     }
     static std::wstring Read(const std::wstring& key, const std::wstring& name)
@@ -209,9 +213,10 @@ protected:
 
 TEST_F(Registration, TheFirstStartWritesTheFiveValuesAndTellsOnceTheNextRewritesNothing)
 {
+    EXPECT_EQ(Links(form).classesKey, L"Software\\Classes"); // the program's own: the user's classes
     links().InitUrlProtocol(L"\"C:\\Program Files\\Torvane X\\torvanex.exe\"");
     EXPECT_EQ(writes, 5);
-    const std::wstring key = kHandlerKey;
+    const std::wstring key = HandlerKey();
     EXPECT_EQ(Read(key, L""), L"URL: halo Protocol");
     EXPECT_EQ(Read(key, L"URL Protocol"), L"");
     EXPECT_EQ(Read(key + L"\\shell", L""), L"");
@@ -227,7 +232,7 @@ TEST_F(Registration, TheFirstStartWritesTheFiveValuesAndTellsOnceTheNextRewrites
 
 TEST_F(Registration, ACommandDifferingOnlyInCaseAndQuotesCountsAsThisProgram)
 {
-    core::RegSetValue(HKEY_CURRENT_USER, std::wstring(kHandlerKey) + L"\\shell\\open\\command", L"", REG_SZ,
+    core::RegSetValue(HKEY_CURRENT_USER, HandlerKey() + L"\\shell\\open\\command", L"", REG_SZ,
                       L"c:\\program files\\torvane x\\TorvaneX.exe %1");
     EXPECT_TRUE(links().IsUrlProtocolRegistered(L"halo"));
     links().InitUrlProtocol(L"torvanex.exe");
@@ -244,7 +249,7 @@ TEST_F(Registration, AWriteThatDoesNotTakeShowsNoToast)
     links().InitUrlProtocol(L"torvanex.exe");
     EXPECT_EQ(writes, 5);
     EXPECT_TRUE(toasts.empty());
-    EXPECT_EQ(Read(std::wstring(kHandlerKey) + L"\\shell\\open\\command", L""), core::kNotFound);
+    EXPECT_EQ(Read(HandlerKey() + L"\\shell\\open\\command", L""), core::kNotFound);
 }
 
 TEST_F(Registration, TheHooksTrapGoesOnAfterErrorsZeroAnd424AndStopsAtOthers)
@@ -254,7 +259,7 @@ TEST_F(Registration, TheHooksTrapGoesOnAfterErrorsZeroAnd424AndStopsAtOthers)
         bool goesOn;
     };
     for (const Case c : {Case{0, true}, Case{424, true}, Case{5, false}, Case{9, false}}) {
-        RegDeleteTreeW(HKEY_CURRENT_USER, kHandlerKey);
+        RegDeleteTreeW(HKEY_CURRENT_USER, HandlerKey().c_str());
         toasts.clear();
         writes = 0;
         links().checkPrevInstance = [number = c.number] { throw base::AppError(number, L"Went wrong"); };
@@ -281,7 +286,7 @@ TEST_F(LinksLab, AServerLinkOnTheCommandLineQueriesThatServer)
     ASSERT_TRUE(PumpUntil([&] { return frmMain::Text(form.lblData) == L"Alpha"; }));
     const std::string log = testsupport::ReadFileBytes(serversLog());
     EXPECT_NE(log.find(": \\\\\r\n"), std::string::npos) << log;
-    RegDeleteTreeW(HKEY_CURRENT_USER, kHandlerKey);
+    RegDeleteTreeW(HKEY_CURRENT_USER, HandlerKey().c_str());
 }
 
 TEST_F(LinksLab, AJoinLinkStartsTheGameOnThatServerAndMinimisesTheWindow)
