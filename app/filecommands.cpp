@@ -1,5 +1,6 @@
 #include "app/filecommands.h"
 
+#include "app/filedialog.h"
 #include "app/gamelaunch.h"
 #include "app/gridcolumns.h"
 #include "app/services.h"
@@ -73,8 +74,10 @@ std::wstring GeneralDateNow()
 
 FileCommands::FileCommands(frmMain& form) : programFolder(core::AppFolder()), form_(form)
 {
-    cd = [](HWND, bool, const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
-            const std::wstring&) { return std::wstring(); };
+    cd = [](HWND owner, bool save, const std::wstring& title, const std::wstring& filter, const std::wstring& name,
+            const std::wstring& extension, const std::wstring& folder) {
+        return FileDialog(owner, save, title, filter, name, extension, folder);
+    };
     shellOpen = [this](const std::wstring& file) {
         core::ShellOpenFailure failure;
         if (!core::ShellOpen(file, SW_SHOWDEFAULT, L"", L"", L"open", form_.hwnd(), &failure))

@@ -11,8 +11,9 @@
 
 namespace app {
 
-// The main window's file dialog: owner, save (or open), title, filter, initial name,
-// default extension, initial folder; the chosen path or empty text.
+// The file dialog as these commands call it (the main window's, `FileDialog`): owner, save
+// (or open), title, filter, initial name, default extension, initial folder; the chosen
+// path or empty text. Tests answer in its place.
 using FileDialogFn = std::function<std::wstring(HWND owner, bool save, const std::wstring& title,
                                                 const std::wstring& filter, const std::wstring& initialName,
                                                 const std::wstring& defaultExtension,

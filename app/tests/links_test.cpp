@@ -16,6 +16,7 @@
 #include "core/listfiles.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "lab/gamerecords.h"
 #include "lab/options.h"
 #include "launch/halourl.h"
 #include "launch/htmlexport.h"
@@ -27,7 +28,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 
 using namespace app;
@@ -69,25 +69,6 @@ void WriteFile(const std::wstring& path, const std::string& text)
     ASSERT_NE(file, nullptr);
     fwrite(text.data(), 1, text.size(), file);
     fclose(file);
-}
-
-// The fake game's "[start]" records: key=value lines.
-std::vector<std::map<std::string, std::string>> Records(const std::string& text)
-{
-    std::vector<std::map<std::string, std::string>> records;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 2;
-        if (line == "[start]")
-            records.emplace_back();
-        else if (const auto equals = line.find('='); equals != std::string::npos && !records.empty())
-            records.back()[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return records;
 }
 
 std::string ReplaceAll(const std::string& text, const std::string& what, const std::string& with)
@@ -297,8 +278,8 @@ TEST_F(LinksLab, AJoinLinkStartsTheGameOnThatServerAndMinimisesTheWindow)
     WriteFile(game.file(L"haloce.lab.ini"), "[lab]\r\nseconds=2\r\n");
     frmMain::SetText(form.txtHaloPath, game.path().substr(0, game.path().size() - 1));
     links().HandleUrlCommand(L"halo://" + host() + L"/join");
-    ASSERT_TRUE(PumpUntil([&] { return !Records(testsupport::ReadFileBytes(game.file(L"haloce.run.txt"))).empty(); }));
-    const auto record = Records(testsupport::ReadFileBytes(game.file(L"haloce.run.txt")))[0];
+    ASSERT_TRUE(PumpUntil([&] { return !lab::GameStartRecords(testsupport::ReadFileBytes(game.file(L"haloce.run.txt"))).empty(); }));
+    const auto record = lab::GameStartRecords(testsupport::ReadFileBytes(game.file(L"haloce.run.txt")))[0];
     EXPECT_NE(record.at("commandline").find("-connect " + lab::Utf8(host())), std::string::npos);
     EXPECT_TRUE(IsIconic(form.hwnd()));
     EXPECT_EQ(toasts.at(0), L"Joining Halo CE server " + host());
@@ -405,8 +386,8 @@ TEST_F(PluginsFolder, AChosenPluginStartsInItsFolderWithItsQuotedPathAndTheParam
     form.clickIt(cmd::LaunchTool);
     EXPECT_TRUE(IsIconic(form.hwnd()));
     EXPECT_TRUE(toasts.empty());
-    ASSERT_TRUE(PumpUntil([&] { return !Records(testsupport::ReadFileBytes(pluginsFolder() + L"haloce.run.txt")).empty(); }));
-    const auto record = Records(testsupport::ReadFileBytes(pluginsFolder() + L"haloce.run.txt"))[0];
+    ASSERT_TRUE(PumpUntil([&] { return !lab::GameStartRecords(testsupport::ReadFileBytes(pluginsFolder() + L"haloce.run.txt")).empty(); }));
+    const auto record = lab::GameStartRecords(testsupport::ReadFileBytes(pluginsFolder() + L"haloce.run.txt"))[0];
     const std::string quotedPath = lab::Utf8(L"\"" + exe + L"\"");
     EXPECT_EQ(record.at("commandline"), quotedPath + " 1.00");
     EXPECT_EQ(record.at("folder") + "\\", lab::Utf8(pluginsFolder()));
