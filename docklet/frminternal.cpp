@@ -2,6 +2,8 @@
 
 #include "docklet/module.h"
 
+#include <commctrl.h>
+
 namespace docklet {
 
 namespace {
@@ -27,6 +29,21 @@ void RegisterInternalClass(WNDPROC proc)
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClassName;
     RegisterClassExW(&wc);
+}
+
+// The About box is a plain window, not a dialog: Enter and Escape on its OK button close it
+// as they would a dialog's.
+LRESULT CALLBACK OkKeys(HWND button, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_KEYDOWN && (w == VK_RETURN || w == VK_ESCAPE)) {
+        ShowWindow(GetParent(button), SW_HIDE);
+        return 0;
+    }
+    if (message == WM_GETDLGCODE)
+        return DefSubclassProc(button, message, w, l) | DLGC_WANTALLKEYS;
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(button, OkKeys, 1);
+    return DefSubclassProc(button, message, w, l);
 }
 
 } // namespace
@@ -58,6 +75,7 @@ frmInternal::frmInternal(std::function<void()> onTimer) : onTimer_(std::move(onT
                              kClientWidth - 91, kClientHeight - 39, 75, 23, hwnd_,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOkId)), instance, nullptr);
     SendMessageW(cmdOk_, WM_SETFONT, font, FALSE);
+    SetWindowSubclass(cmdOk_, OkKeys, 1, 0);
 
     mPopup_ = CreatePopupMenu();
 
@@ -104,6 +122,7 @@ void frmInternal::ShowAboutBox()
     }
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
+    SetFocus(cmdOk_);
 }
 
 LRESULT CALLBACK frmInternal::Proc(HWND window, UINT message, WPARAM w, LPARAM l)

@@ -253,6 +253,16 @@ TEST_F(Tray, StartsOnItsOwnHiddenWindowWithTheDefaultIconAndMenu)
     EXPECT_TRUE(IsWindowVisible(form));
     SendMessageW(internal.cmdOk(), BM_CLICK, 0, 0);
     EXPECT_FALSE(IsWindowVisible(form));
+    for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+        tray->ShowAbout();
+        SendMessageW(internal.cmdOk(), WM_KEYDOWN, key, 0);
+        EXPECT_FALSE(IsWindowVisible(form)) << key;
+    }
+    // Closing it only hides it: the window lives as long as its object.
+    tray->ShowAbout();
+    SendMessageW(form, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(form));
+    EXPECT_TRUE(IsWindow(form));
     EXPECT_TRUE(g_calls.empty());
 }
 
