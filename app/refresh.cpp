@@ -1,6 +1,7 @@
 #include "app/refresh.h"
 
 #include "app/gridcolumns.h"
+#include "base/error.h"
 
 namespace app {
 
@@ -13,6 +14,17 @@ ListRefresh::ListRefresh(frmMain& form) : form_(form)
 {
     onRow_ = session.row.listen([this](const core::StatusRow& row, int number) { showRow(row, number); });
     onListDone_ = session.listDone.listen([this] { form_.events().listDone.raise(); });
+    // The main window's object lives until the process ends, so the session is never
+    // destroyed: records still waiting for a write reach servers.ini when the window unloads.
+    onUnloading_ = form.events().unloading.listen([this] {
+        if (!session.serversIni)
+            return;
+        try {
+            session.serversIni->Flush();
+        } catch (const base::Error&) {
+            // A by-product: closing goes on.
+        }
+    });
 
     form.setCommandSteps(cmd::ListRefresh, {[this] { RefreshServerList(); }});
     form.setCommandSteps(cmd::PlayerSearch, {[this] {

@@ -21,7 +21,7 @@ private:
     void showRow(const core::StatusRow& row, int number);
     void showCounts();
     frmMain& form_;
-    core::Subscription onRow_, onListDone_;
+    core::Subscription onRow_, onListDone_, onUnloading_;
     // Totals and server count wait for the next pass of the message loop (one repaint for
     // a run of replies).
     bool countsPending_ = false;

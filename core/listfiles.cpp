@@ -2,14 +2,18 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "base/apperror.h"
 #include "base/error.h"
 #include "core/codepage.h"
 #include "platform/window/handles.h"
-#include "platform/window/messagewindow.h"
 
 namespace core {
 
@@ -48,11 +52,13 @@ void WriteAndReplace(const std::wstring& path, const std::string& bytes)
 }
 
 // One save at a time per file; a save asked for meanwhile (from a handler that runs during
-// the save) runs right after. The program saves on its window thread only.
+// the save, or another thread) is written right after by the save that runs, the last one
+// asked for winning.
 struct SaveSlot {
     bool busy = false;
     std::optional<std::string> waiting;
 };
+std::mutex g_slotsMutex;
 std::map<std::wstring, SaveSlot> g_slots;
 
 std::wstring SlotKey(const std::wstring& path)
@@ -68,6 +74,7 @@ void ReplaceFileBytes(const std::wstring& path, std::string bytes)
 {
     const std::wstring key = SlotKey(path);
     {
+        const std::lock_guard<std::mutex> lock(g_slotsMutex);
         SaveSlot& slot = g_slots[key];
         if (slot.busy) {
             slot.waiting = std::move(bytes);
@@ -85,6 +92,7 @@ void ReplaceFileBytes(const std::wstring& path, std::string bytes)
         } catch (...) {
             failure = FileAccessError(L"cannot save " + path);
         }
+        const std::lock_guard<std::mutex> lock(g_slotsMutex);
         SaveSlot& slot = g_slots[key];
         if (!slot.waiting) {
             slot.busy = false;
@@ -112,17 +120,12 @@ void ChangeFile(const std::wstring& path, Change change)
     SaveIniFile(path, doc);
 }
 
-constexpr UINT_PTR kBurstTimer = 1;
-constexpr wchar_t kServersWindowClass[] = L"TorvaneServersIniWindow";
-
-LRESULT CALLBACK ServersWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+std::wstring DateTimeText(const SYSTEMTIME* at)
 {
-    if (message == WM_TIMER && wParam == kBurstTimer) {
-        if (auto* owner = reinterpret_cast<ServersIni*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
-            owner->OnTimer();
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+    wchar_t date[128] = {}, time[128] = {};
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, at, nullptr, date, 128);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, at, nullptr, time, 128);
+    return std::wstring(date) + L"-" + time;
 }
 
 } // namespace
@@ -262,64 +265,146 @@ bool IsAlreadyFavorite(const std::vector<FavoriteEntry>& rows, std::wstring_view
     return true;
 }
 
-std::wstring DateTimeText()
-{
-    wchar_t date[128] = {}, time[128] = {};
-    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 128);
-    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, time, 128);
-    return std::wstring(date) + L"-" + time;
-}
+std::wstring DateTimeText() { return DateTimeText(nullptr); }
 
-ServersIni::ServersIni(std::wstring path) : path_(std::move(path))
-{
-    window_ = msgwindow::CreateMessageWindow(kServersWindowClass, ServersWindowProc, this);
-}
+struct ServersIni::Worker {
+    using Clock = std::chrono::steady_clock;
+    struct Record {
+        int row;
+        StatusRow server;
+        SYSTEMTIME at;
+    };
 
-ServersIni::~ServersIni()
-{
-    try {
-        Flush();
-    } catch (const base::Error&) {
+    Worker(std::wstring file, unsigned burstMilliseconds)
+        : path(std::move(file)), burst(std::chrono::milliseconds(burstMilliseconds))
+    {
+        thread = std::thread([this] { Run(); });
     }
-    DestroyWindow(static_cast<HWND>(window_));
+
+    ~Worker()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || writeNow || !waiting.empty(); });
+            if (waiting.empty() && !writeNow && !(stopping && failed))
+                break; // stopping with nothing left
+            // A burst: wait until replies pause or have waited long enough.
+            while (!stopping && !writeNow) {
+                const Clock::time_point due = std::min(lastHandedOver + burst, firstWaiting + kLongest);
+                if (Clock::now() >= due)
+                    break;
+                wake.wait_until(lock, due);
+            }
+            std::vector<Record> batch;
+            batch.swap(waiting);
+            const std::uint64_t upTo = handedOver;
+            writeNow = false;
+            const bool last = stopping;
+            lock.unlock();
+            const bool ok = Write(batch);
+            lock.lock();
+            ++attempts;
+            if (ok) {
+                written = upTo;
+                failed = false;
+            } else {
+                failed = true;
+                failedUpTo = upTo;
+            }
+            done.notify_all();
+            if (last && waiting.empty())
+                break;
+        }
+    }
+
+    // Runs on the worker only: the content and the file are its own.
+    bool Write(const std::vector<Record>& batch)
+    {
+        try {
+            if (!loaded) {
+                content = LoadIniFile(path);
+                loaded = true;
+            }
+            for (const Record& record : batch)
+                WriteServerRecord(content, record.row, record.server, DateTimeText(&record.at));
+            SaveIniFile(path, content);
+            return true;
+        } catch (...) {
+            // The records are in the content: the next write tries again.
+            return false;
+        }
+    }
+
+    static constexpr std::chrono::milliseconds kLongest{kLongestDelayMilliseconds};
+
+    const std::wstring path;
+    const Clock::duration burst;
+    std::thread thread;
+    IniDocument content; // the worker's own
+    bool loaded = false;
+
+    std::mutex mutex; // guards what follows
+    std::condition_variable wake, done;
+    std::vector<Record> waiting;
+    std::uint64_t handedOver = 0, written = 0, failedUpTo = 0, attempts = 0;
+    Clock::time_point firstWaiting, lastHandedOver;
+    bool writeNow = false, stopping = false, failed = false;
+};
+
+ServersIni::ServersIni(std::wstring path, unsigned burstMilliseconds)
+    : worker_(std::make_unique<Worker>(std::move(path), burstMilliseconds))
+{
 }
+
+ServersIni::~ServersIni() = default;
 
 void ServersIni::WriteServerToIni(int row, const StatusRow& server)
 {
-    if (!loaded_) {
-        doc_ = LoadIniFile(path_); // records of an earlier, longer list stay
-        loaded_ = true;
+    Worker::Record record{row, server, {}};
+    GetLocalTime(&record.at);
+    {
+        const std::lock_guard<std::mutex> lock(worker_->mutex);
+        const auto now = Worker::Clock::now();
+        if (worker_->waiting.empty())
+            worker_->firstWaiting = now;
+        worker_->lastHandedOver = now;
+        worker_->waiting.push_back(std::move(record));
+        ++worker_->handedOver;
     }
-    WriteServerRecord(doc_, row, server, DateTimeText());
-    if (!dirty_)
-        dirtySince_ = GetTickCount64();
-    dirty_ = true;
-    // A long unbroken stream of replies still reaches the file now and then.
-    if (GetTickCount64() - dirtySince_ >= kLongestDelayMilliseconds) {
-        OnTimer();
-        return;
-    }
-    // Every record restarts the quiet time; the file is written when replies pause.
-    SetTimer(static_cast<HWND>(window_), kBurstTimer, kBurstMilliseconds, nullptr);
-}
-
-void ServersIni::OnTimer()
-{
-    KillTimer(static_cast<HWND>(window_), kBurstTimer);
-    try {
-        Flush();
-    } catch (const base::Error&) {
-        // kept in memory; the next burst or Flush tries again
-    }
+    worker_->wake.notify_all();
 }
 
 void ServersIni::Flush()
 {
-    if (!dirty_)
+    std::unique_lock<std::mutex> lock(worker_->mutex);
+    if (worker_->written == worker_->handedOver && !worker_->failed)
         return;
-    KillTimer(static_cast<HWND>(window_), kBurstTimer);
-    SaveIniFile(path_, doc_);
-    dirty_ = false;
+    const std::uint64_t target = worker_->handedOver;
+    const std::uint64_t attempted = worker_->attempts;
+    worker_->writeNow = true;
+    worker_->wake.notify_all();
+    worker_->done.wait(lock, [&] {
+        return worker_->written >= target ||
+               (worker_->attempts > attempted && worker_->failed && worker_->failedUpTo >= target);
+    });
+    if (worker_->written < target)
+        throw base::Error(base::Fault::FileAccess, L"cannot save " + worker_->path);
+}
+
+bool ServersIni::dirty() const
+{
+    const std::lock_guard<std::mutex> lock(worker_->mutex);
+    return worker_->written != worker_->handedOver || worker_->failed;
 }
 
 } // namespace core

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,37 +81,37 @@ std::vector<std::wstring> LoadMirrors(const std::wstring& path);
 // True (after the duplicate balloon) when a favourite has exactly this host.
 bool IsAlreadyFavorite(const std::vector<FavoriteEntry>& rows, std::wstring_view host, const ShowPopupFn& showPopup);
 
-// servers.ini, written once per reply of a refresh. The records are kept in memory and the
-// file is written after a burst of replies (a short quiet time) and by Flush, instead of
-// rewriting the whole file for every key.
+// servers.ini, written as the replies of a refresh arrive. The caller's thread only hands
+// each record over; a worker of this object keeps the file's content (the file as it was,
+// so records of an earlier, longer list stay, and every record handed over) and writes it
+// after a burst of replies (a short quiet time), at least every few seconds while replies
+// keep coming, when Flush asks and when the object goes. One write at a time: records
+// handed over during a write go into the next one, which holds everything up to then.
 class ServersIni {
 public:
-    explicit ServersIni(std::wstring path);
+    // `burstMilliseconds`: the quiet time after the last record before the file is written.
+    explicit ServersIni(std::wstring path, unsigned burstMilliseconds = kBurstMilliseconds);
+    // Writes what is waiting and waits for it.
     ~ServersIni();
     ServersIni(const ServersIni&) = delete;
     ServersIni& operator=(const ServersIni&) = delete;
 
     // The record of a refresh's row (1 = first).
     void WriteServerToIni(int row, const StatusRow& server);
-    // Writes the file now when records are waiting (the end of a refresh, shutdown).
+    // Returns once the file holds every record handed over before the call (the end of a
+    // refresh, shutdown). Throws base::Error (Fault::FileAccess) when that write failed;
+    // the records stay waiting for the next write.
     void Flush();
-    bool dirty() const { return dirty_; }
+    // Records handed over that the file does not hold yet.
+    bool dirty() const;
 
-    // Quiet time after the last record before the file is written.
     static constexpr unsigned kBurstMilliseconds = 250;
-    // Longest time records wait in memory while replies keep coming.
+    // Longest time records wait while replies keep coming.
     static constexpr unsigned kLongestDelayMilliseconds = 5000;
 
-    // The timer's entry (internal).
-    void OnTimer();
-
 private:
-    std::wstring path_;
-    IniDocument doc_;
-    bool loaded_ = false;
-    bool dirty_ = false;
-    unsigned long long dirtySince_ = 0;
-    void* window_ = nullptr;
+    struct Worker;
+    std::unique_ptr<Worker> worker_;
 };
 
 // The current date, "-", the current time, in the user's regional formats.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <vector>
+
 #include "base/apperror.h"
 #include "testsupport/test_support.h"
 
@@ -196,20 +199,28 @@ core::StatusRow ServerRow(std::wstring name, std::uint16_t port, std::wstring ma
 }
 } // namespace
 
-TEST_F(ListFilesOnDisk, ServerRecordsReachTheFileAfterABurst)
+// A quiet time no test waits out.
+constexpr unsigned kNoQuietEnd = 3600000;
+
+TEST_F(ListFilesOnDisk, ServerRecordsAreWrittenOffTheCallersThreadAtFlushAndWhenTheWriterGoes)
 {
     const std::wstring servers = path(L"servers.ini");
+    std::atomic<DWORD> writer{0};
+    core::listfiles_testing::SetBeforeReplaceHook([&](const std::wstring&) { writer = GetCurrentThreadId(); });
     {
-        core::ServersIni ini(servers);
+        core::ServersIni ini(servers, kNoQuietEnd);
         for (int row = 1; row <= 3; ++row)
             ini.WriteServerToIni(row, ServerRow(L"S" + std::to_wstring(row), 2302, L"Bloodgulch", L"1/16", L"CTF", L"0"));
-        EXPECT_FALSE(core::PathExists(servers)) << "not rewritten per key";
-        ini.OnTimer(); // the burst's quiet time is over
+        EXPECT_FALSE(core::PathExists(servers)) << "not rewritten per record";
+        EXPECT_TRUE(ini.dirty());
+        ini.Flush();
         EXPECT_FALSE(ini.dirty());
+        EXPECT_NE(writer.load(), 0u);
+        EXPECT_NE(writer.load(), GetCurrentThreadId()) << "the file is written on the writer's own thread";
         EXPECT_EQ(core::ReadIni(servers, L"SERVERCOUNT", L"Servers"), L"3");
         EXPECT_EQ(core::ReadIni(servers, L"3", L"name"), L"S3");
         ini.WriteServerToIni(1, ServerRow(L"Again", 2303, L"Sidewinder", L"0/16", L"Slayer", L"1"));
-    } // shutdown writes what is left
+    } // going writes what is left
     EXPECT_EQ(core::ReadIni(servers, L"1", L"name"), L"Again");
     EXPECT_EQ(core::ReadIni(servers, L"SERVERCOUNT", L"Servers"), L"1");
     EXPECT_EQ(core::ReadIni(servers, L"3", L"name"), L"S3") << "records of a longer list stay";
@@ -222,6 +233,63 @@ TEST_F(ListFilesOnDisk, ServerRecordsReachTheFileAfterABurst)
               "[1]\r\nname=Again\r\nip=127.0.0.1\r\nport=2303\r\nmapname=Sidewinder\r\nplayers=0/16\r\ngametype=Slayer\r\n"
               "password=1\r\n[SERVERCOUNT]\r\nServers=1\r\nTime=" +
                   std::string(time.begin(), time.end()) + "\r\n");
+}
+
+TEST_F(ListFilesOnDisk, ServerRecordsReachTheFileWhenRecordsPause)
+{
+    const std::wstring servers = path(L"servers.ini");
+    core::ServersIni ini(servers, 20);
+    for (int row = 1; row <= 3; ++row)
+        ini.WriteServerToIni(row, ServerRow(L"S" + std::to_wstring(row), 2302, L"Bloodgulch", L"1/16", L"CTF", L"0"));
+    const ULONGLONG end = GetTickCount64() + 20000;
+    while (ini.dirty() && GetTickCount64() < end)
+        Sleep(10);
+    EXPECT_FALSE(ini.dirty()) << "written without being asked";
+    EXPECT_EQ(core::ReadIni(servers, L"3", L"name"), L"S3");
+}
+
+TEST_F(ListFilesOnDisk, RecordsHandedOverDuringAWriteGoIntoTheNextAndAFailedWriteLosesNone)
+{
+    const std::wstring servers = path(L"servers.ini");
+    const auto row = [](int n) {
+        return ServerRow(L"S" + std::to_wstring(n), 2302, L"Bloodgulch", L"1/16", L"CTF", L"0");
+    };
+    HANDLE writing = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE goOn = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> failing{false};
+    core::listfiles_testing::SetBeforeReplaceHook([&](const std::wstring&) {
+        if (failing)
+            throw base::Error(base::Fault::FileAccess, L"injected");
+        SetEvent(writing);
+        WaitForSingleObject(goOn, 20000);
+    });
+    {
+        core::ServersIni ini(servers, 1);
+        for (int n = 1; n <= 3; ++n)
+            ini.WriteServerToIni(n, row(n));
+        ASSERT_EQ(WaitForSingleObject(writing, 20000), WAIT_OBJECT_0) << "the quiet time starts a write";
+        // The write is held: records still go in at once.
+        for (int n = 4; n <= 6; ++n)
+            ini.WriteServerToIni(n, row(n));
+        EXPECT_FALSE(core::PathExists(servers));
+        SetEvent(goOn);
+        ini.Flush();
+        EXPECT_EQ(core::ReadIni(servers, L"SERVERCOUNT", L"Servers"), L"6");
+        EXPECT_EQ(core::ReadIni(servers, L"6", L"name"), L"S6");
+
+        failing = true;
+        ini.WriteServerToIni(7, row(7));
+        EXPECT_THROW(ini.Flush(), base::Error);
+        EXPECT_TRUE(ini.dirty()) << "the record waits for the next write";
+        EXPECT_EQ(core::ReadIni(servers, L"SERVERCOUNT", L"Servers"), L"6");
+        failing = false;
+        ini.Flush();
+        EXPECT_FALSE(ini.dirty());
+        EXPECT_EQ(core::ReadIni(servers, L"7", L"name"), L"S7");
+    }
+    EXPECT_EQ(OtherFiles(servers), 0) << "no temporary file is left behind";
+    CloseHandle(writing);
+    CloseHandle(goOn);
 }
 
 } // namespace
