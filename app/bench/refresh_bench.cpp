@@ -1,13 +1,17 @@
 // Benchmark (not a test): a list refresh of 2,000 lab servers through the main window.
-// Prints the time from pressing refresh to the last row against the pacing floor
-// (2,000 x 10 ms), the longest gap between two messages the window's thread took from its
-// queue while a 10 ms probe timer kept one waiting, and the working set with 2,000 rows.
+// Headline: the time from pressing refresh to the last row as a ratio to the pacing floor
+// (2,000 x 10 ms), with the machine's load beside it. Then where a send-and-wait round
+// goes, the five longest gaps between two messages the window's thread took from its queue
+// while a 10 ms probe timer kept one waiting (each with the message that ran and the time
+// spent in replies, sends and echoes inside it), and the working set with 2,000 rows.
 //
-//   refresh_bench.exe [servers]      (default 2000; the lab's servers run 1,000 a process)
+//   refresh_bench.exe [servers] [--no-ping]   (default 2000; the lab's servers run 1,000 a
+//                                             process; --no-ping answers every echo at once)
 #include "app/frmMain.h"
 #include "app/ping.h"
 #include "app/refresh.h"
 #include "app/services.h"
+#include "app/bench/gapwatch.h"
 #include "core/listfiles.h"
 
 #include <psapi.h>
@@ -64,24 +68,9 @@ std::string ReadAll(const std::wstring& path)
     return text;
 }
 
-LARGE_INTEGER g_frequency;
-LONGLONG g_last = 0;
-double g_longestGapMs = 0;
-bool g_measuring = false;
+enum Part { Replies, Sends, Echoes };
 
-LRESULT CALLBACK OnGetMessage(int code, WPARAM removed, LPARAM message)
-{
-    if (code >= 0 && removed == PM_REMOVE && g_measuring) {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        if (g_last)
-            g_longestGapMs = std::max(g_longestGapMs, (now.QuadPart - g_last) * 1000.0 / g_frequency.QuadPart);
-        g_last = now.QuadPart;
-    }
-    return CallNextHookEx(nullptr, code, removed, message);
-}
-
-double Seconds(LONGLONG from, LONGLONG to) { return static_cast<double>(to - from) / g_frequency.QuadPart; }
+double Seconds(LONGLONG from, LONGLONG to) { return static_cast<double>(to - from) / bench::Frequency(); }
 
 } // namespace
 
@@ -89,7 +78,6 @@ int wmain(int argc, wchar_t** argv)
 {
     const int count = argc > 1 ? std::max(1, _wtoi(argv[1])) : 2000;
     const bool ping = !(argc > 2 && std::wstring(argv[2]) == L"--no-ping");
-    QueryPerformanceFrequency(&g_frequency);
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring work = std::wstring(temp) + L"torvane-refresh-bench-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
@@ -133,8 +121,11 @@ int wmain(int argc, wchar_t** argv)
     app::ListRefresh& refresh = *form.feature<app::ListRefresh>();
     refresh.session.serversIniPath = work + L"servers.ini";
     refresh.session.master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
+    app::Pings& pings = *form.feature<app::Pings>();
     if (!ping)
-        form.feature<app::Pings>()->echo = [](const std::wstring&) -> core::EchoTime { return 1; };
+        pings.echo = [](const std::wstring&) -> core::EchoTime { return 1; };
+    auto echo = pings.echo;
+    pings.echo = [&](const std::wstring& address) { return bench::Timed(Echoes, [&] { return echo(address); }); };
     form.Show(SW_SHOWNOACTIVATE);
 
     // Time spent handling the replies themselves.
@@ -161,7 +152,7 @@ int wmain(int argc, wchar_t** argv)
         QueryPerformanceCounter(&now);
         rounds.sendStart = now.QuadPart;
         ++rounds.sends;
-        onQuery(server);
+        bench::Timed(Sends, [&] { onQuery(server); });
     };
     auto wait = refresh.session.master.wait;
     refresh.session.master.wait = [&](int milliseconds) {
@@ -188,19 +179,21 @@ int wmain(int argc, wchar_t** argv)
         LARGE_INTEGER a, b;
         const int before = form.grdServers.rows();
         QueryPerformanceCounter(&a);
-        timed(bytes);
+        bench::Timed(Replies, [&] { timed(bytes); });
         QueryPerformanceCounter(&b);
         if (form.grdServers.rows() != before)
             lastRow = b;
         if (rounds.inWait)
             repliesInWait += Seconds(a.QuadPart, b.QuadPart);
     };
-    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, OnGetMessage, nullptr, GetCurrentThreadId());
+    bench::GapWatch& gaps = bench::Gaps();
+    gaps.partNames = {"status replies", "sends", "echoes"};
+    HHOOK hook = bench::WatchMessageGaps();
     const UINT_PTR probe = SetTimer(nullptr, 0, 10, nullptr);
     LARGE_INTEGER start, last;
     QueryPerformanceCounter(&start);
     last = start;
-    g_measuring = true;
+    gaps.measuring = true;
     form.clickIt(app::cmd::ListRefresh);
     int rows = 0;
     const ULONGLONG end = GetTickCount64() + 120000;
@@ -219,7 +212,7 @@ int wmain(int argc, wchar_t** argv)
             QueryPerformanceCounter(&last);
         }
     }
-    g_measuring = false;
+    gaps.measuring = false;
     KillTimer(nullptr, probe);
     UnhookWindowsHookEx(hook);
 
@@ -230,10 +223,10 @@ int wmain(int argc, wchar_t** argv)
         last = lastRow;
     const double seconds = Seconds(start.QuadPart, last.QuadPart);
     const double floor = count * 0.010;
+    std::printf("refresh to last row / pacing floor: %.3f  (%.2f s / %.2f s; %s, load %s)\n", seconds / floor, seconds,
+                floor, ping ? "with pings" : "--no-ping", bench::LoadAverage().c_str());
     std::printf("servers listed:            %d\n", count);
     std::printf("rows:                      %d (answering servers %d)\n", rows, expected);
-    std::printf("refresh to last row:       %.2f s (pacing floor %.2f s, %+.1f%%)\n", seconds, floor,
-                (seconds / floor - 1.0) * 100.0);
     std::printf("handling the replies:      %.2f s (%.2f ms a row)\n", handlingSeconds,
                 rows ? handlingSeconds * 1000.0 / rows : 0.0);
     if (rounds.waits) {
@@ -244,7 +237,7 @@ int wmain(int argc, wchar_t** argv)
         std::printf("  wait:                    %.2f ms a round (asked %.2f ms), replies inside %.2f ms\n",
                     rounds.wait * 1000.0 / n, rounds.requested * 1000.0 / n, repliesInWait * 1000.0 / n);
     }
-    std::printf("longest message gap:       %.1f ms\n", g_longestGapMs);
+    gaps.Print();
     std::printf("working set with the rows: %.1f MB (peak %.1f MB)\n", memory.WorkingSetSize / 1048576.0,
                 memory.PeakWorkingSetSize / 1048576.0);
 
