@@ -202,6 +202,17 @@ TEST_F(QueryLab, ExampleReplyBecomesTheRowWithItsTotalsAndRecord)
     EXPECT_EQ(frmMain::Text(form.txtPlayers), L"5");
 }
 
+TEST_F(QueryLab, RecordsStillWaitingReachServersIniWhenTheWindowCloses)
+{
+    StartLab(kAlpha);
+    const std::wstring ini = scratch.file(L"servers.ini");
+    refresh().session.serversIni = std::make_unique<core::ServersIni>(ini, 3600000); // no quiet time ends
+    Refresh(1);
+    ASSERT_TRUE(refresh().session.serversIni->dirty()) << "the record waits for a write";
+    SendMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_NE(testsupport::ReadFileBytes(ini).find("name=Alpha"), std::string::npos);
+}
+
 TEST_F(QueryLab, EveryRowReachesEachStatusRowListenerUntilItLeaves)
 {
     StartLab("[server]\nname = S0\n[server]\nname = S1\n[server]\nname = S2\n");
