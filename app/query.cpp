@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace app {
 
@@ -43,6 +44,29 @@ void AddListItem(HWND list, const std::wstring& text, int image, std::initialize
     }
 }
 
+// Holds a list's repainting while it is filled: a list that repaints after every item
+// freezes the window for seconds on a long player list. One repaint follows.
+class FillWithoutRedraw {
+public:
+    explicit FillWithoutRedraw(std::initializer_list<HWND> lists) : lists_(lists)
+    {
+        for (HWND list : lists_)
+            SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    }
+    ~FillWithoutRedraw()
+    {
+        for (HWND list : lists_) {
+            SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+            RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+        }
+    }
+    FillWithoutRedraw(const FillWithoutRedraw&) = delete;
+    FillWithoutRedraw& operator=(const FillWithoutRedraw&) = delete;
+
+private:
+    std::vector<HWND> lists_;
+};
+
 } // namespace
 
 DetailQuery::DetailQuery(frmMain& form) : form_(form)
@@ -51,6 +75,9 @@ DetailQuery::DetailQuery(frmMain& form) : form_(form)
 
     for (HWND list : {form.ListView2, form.ListView3, form.ListView5})
         ListView_SetImageList(list, form.ImageList1.get(), LVSIL_SMALL);
+    settingsTips.Attach(form.ListView1);
+    gameTips.Attach(form.ListView4);
+    vehicleTips.Attach(form.ListView5);
 
     // The tab a query shows, as stored.
     if (frmMain::Text(form.cmbShowTab).empty()) {
@@ -146,6 +173,7 @@ void DetailQuery::wsHaloData_DataArrival(long)
     if (reply->passwordRequired)
         ShowPopMsg(core::kPasswordRequired);
 
+    const FillWithoutRedraw held{f.ListView1, f.ListView2, f.ListView3, f.ListView4, f.ListView5};
     AddListItem(f.ListView3, core::kRedTeam, kPersonImage, {std::to_wstring(reply->redScore)});
     AddListItem(f.ListView3, core::kBlueTeam, kPersonImage, {std::to_wstring(reply->blueScore)});
 
@@ -160,6 +188,7 @@ void DetailQuery::wsHaloData_DataArrival(long)
     std::stable_sort(players.begin(), players.end(), [](const core::PlayerRow& a, const core::PlayerRow& b) {
         return core::ComparePlayerRows(a, b, core::PlayerColumn::Score) > 0;
     });
+    ListView_SetItemCount(f.ListView2, ListView_GetItemCount(f.ListView2) + static_cast<int>(players.size()));
     for (const core::PlayerRow& player : players)
         AddListItem(f.ListView2, player.name, kPersonImage, {player.score, player.team});
     if (players.empty())

@@ -1,6 +1,7 @@
 // The detail query of the server in the query boxes ("Query", the re-query, "clear").
 #pragma once
 
+#include "app/celltips.h"
 #include "app/frmMain.h"
 #include "core/serveraddress.h"
 #include "platform/winsock/winsock.h"
@@ -16,6 +17,8 @@ public:
 
     winsock::Socket wsHaloData{winsock::Protocol::Udp};
     core::DetailReplyGate detailGate;
+    // The value cells of the settings, game and vehicle lists.
+    ValueCellTips settingsTips, gameTips, vehicleTips;
 
 private:
     frmMain& form_;

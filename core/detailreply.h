@@ -56,8 +56,9 @@ struct DetailReply {
     std::optional<GameSettings> gameSettings; // nothing when the flags text does not decode
 };
 
-// Nothing when the reply cannot be read: more than 32768 fields, a team score or player
-// count that is not a 16-bit whole number, or a last key without its value.
+// Nothing when the reply cannot be read: no key at all (an empty datagram), more than 32768
+// fields, a team score or player count that is not a 16-bit whole number, or a last key
+// without its value.
 std::optional<DetailReply> ParseDetailReply(std::wstring_view datagram);
 
 // The main window's caption for a reply; "Server is full." only off the Servers tab.

@@ -503,6 +503,99 @@ TEST_F(QueryLab, ARefreshPressedWhileTheListIsStillSentStartsOver)
     for (size_t at = log.find(" servers in "); at != std::string::npos; at = log.find(" servers in ", at + 1))
         ++lists;
     EXPECT_EQ(lists, 2u) << log;
+TEST_F(QueryLab, AReplyWithoutFieldsResetsThePanesAndChangesNothingElse)
+{
+    // Our own server answers the first query in full and the second with an empty datagram.
+    winsock::Socket server(winsock::Protocol::Udp);
+    server.Bind(0, "127.0.0.1");
+    std::vector<std::string> answers = {
+        "\\hostname\\Alpha\\mapname\\bloodgulch\\numplayers\\1\\maxplayers\\16\\gametype\\CTF\\fraglimit\\3"
+        "\\player_flags\\6,70\\player_0\\A\\score_0\\4\\team_0\\0\\score_t0\\1\\score_t1\\0",
+        ""};
+    int asked = 0;
+    server.onDataArrival = [&](long) {
+        server.GetData();
+        if (asked < static_cast<int>(answers.size()))
+            server.SendDatagram(server.PeerAddress(), static_cast<std::uint16_t>(server.PeerPort()),
+                                answers[static_cast<size_t>(asked)]);
+        ++asked;
+    };
+    frmMain::SetText(form.txtIP, L"127.0.0.1");
+    frmMain::SetText(form.txtPort, std::to_wstring(server.LocalPort()));
+    form.clickIt(cmd::Query);
+    ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(form.ListView2) > 0; }));
+    ASSERT_EQ(frmMain::Text(form.lblText[9]), L"1 / 16 players");
+
+    form.clickIt(cmd::Query);
+    ASSERT_TRUE(PumpUntil([&] { return asked == 2; }));
+    Pump(300); // the empty reply is handled
+    for (HWND list : {form.ListView1, form.ListView2, form.ListView3, form.ListView4, form.ListView5})
+        EXPECT_EQ(ListView_GetItemCount(list), 0);
+    for (size_t i : {4, 6, 7, 8, 9, 10})
+        EXPECT_EQ(frmMain::Text(form.lblText[i]), L"[...]") << i;
+    EXPECT_EQ(frmMain::Text(form.lblData), L"Torvane X");
+    EXPECT_EQ(form.Caption().rfind(L"Pellow's Torvane - ", 0), 0u) << form.Caption();
+    EXPECT_EQ(form.Caption().find(L"players"), std::wstring::npos) << form.Caption();
+    // The boxes, the launch button and the toasts stay as the query left them.
+    EXPECT_EQ(frmMain::Text(form.txtIP), L"127.0.0.1");
+    EXPECT_EQ(frmMain::Text(form.txtPort), std::to_wstring(server.LocalPort()));
+    EXPECT_TRUE(form.cmdMenu[cmd::Launch].Enabled());
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(balloons.empty());
+}
+
+namespace {
+// The tip a list's tip window holds for the list.
+std::wstring ToolText(HWND tip, HWND list)
+{
+    wchar_t text[1024] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = list;
+    tool.uId = reinterpret_cast<UINT_PTR>(list);
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+int FindItem(HWND list, const std::wstring& text)
+{
+    for (int i = 0; i < ListView_GetItemCount(list); ++i)
+        if (ItemText(list, i, 0) == text)
+            return i;
+    return -1;
+}
+} // namespace
+
+TEST_F(QueryLab, ValueCellsShowTheirWholeValueAsTheirTip)
+{
+    const std::string variant = "Capture the flag with rockets, snipers and a name far too long for its column";
+    StartLab("[server]\nname = Alpha\nmap = bloodgulch\ngametype = CTF\nvariant = " + variant +
+             "\nplayer = A, 4, 35, 0\n");
+    QueryServer(0);
+    const std::wstring wideVariant(variant.begin(), variant.end());
+    struct Case {
+        HWND list;
+        ValueCellTips& tips;
+        const wchar_t* item;
+        int column;
+        std::wstring tip;
+    } cases[] = {
+        {form.ListView1, query().settingsTips, L"Game Variant", 1, wideVariant},
+        {form.ListView1, query().settingsTips, L"Game Variant", 0, L""}, // the name cell has none
+        {form.ListView1, query().settingsTips, L"Map Name", 1, L"bloodgulch"},
+        {form.ListView4, query().gameTips, L"Weapon Set", 1, L"Regular Map Weapons"},
+        {form.ListView5, query().vehicleTips, L"Vehicle Respawn", 1, L"5 Minutes"},
+    };
+    for (const Case& c : cases) {
+        const int item = FindItem(c.list, c.item);
+        ASSERT_GE(item, 0) << c.item;
+        RECT cell{};
+        ListView_GetSubItemRect(c.list, item, c.column, LVIR_LABEL, &cell);
+        SendMessageW(c.list, WM_MOUSEMOVE, 0, MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        EXPECT_EQ(c.tips.text(), c.tip) << c.item << " column " << c.column;
+        EXPECT_EQ(ToolText(c.tips.tipWindow(), c.list), c.tip) << c.item << " column " << c.column;
+    }
 }
 
 TEST_F(QueryLab, ConnectionResetStopsTheRequeryWithOneBalloon)
