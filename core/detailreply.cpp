@@ -65,8 +65,9 @@ std::optional<DetailReply> ParseDetailReply(std::wstring_view datagram)
     const StatusReply split = SplitStatusReply(datagram);
     if (split.fieldCount > kMaxFields)
         return std::nullopt;
-    // No key at all (an empty datagram, a name alone): nothing of the server to show.
-    if (std::none_of(split.pairs.begin(), split.pairs.end(), [](const ReplyPair& pair) { return !pair.key.empty(); }))
+    // No field at all (an empty datagram): nothing of the server to show.
+    if (split.name.empty() &&
+        std::none_of(split.pairs.begin(), split.pairs.end(), [](const ReplyPair& pair) { return !pair.key.empty(); }))
         return std::nullopt;
 
     DetailReply reply;

@@ -56,7 +56,7 @@ struct DetailReply {
     std::optional<GameSettings> gameSettings; // nothing when the flags text does not decode
 };
 
-// Nothing when the reply cannot be read: no key at all (an empty datagram), more than 32768
+// Nothing when the reply cannot be read: no field at all (an empty datagram), more than 32768
 // fields, a team score or player count that is not a 16-bit whole number, or a last key
 // without its value.
 std::optional<DetailReply> ParseDetailReply(std::wstring_view datagram);

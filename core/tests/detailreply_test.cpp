@@ -152,10 +152,9 @@ TEST(DetailReply, TeamsAndPlayers)
 TEST(DetailReply, UnreadableRepliesGiveNothing)
 {
     const std::wstring cases[] = {
-        L"",                   // an empty datagram
+        L"", // an empty datagram
         L"\\",
-        L"\\hostname\\S",      // a name and no key
-        L"\\hostname\\S\\\\", // closing backslashes only
+        L"\\\\\\",
         L"\\hostname\\S\\numplayers\\two",
         L"\\hostname\\S\\score_t0\\1.5x",
         L"\\hostname\\S\\score_t1\\40000",
