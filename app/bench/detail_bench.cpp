@@ -63,11 +63,12 @@ bool PumpUntil(Done done, unsigned ms)
     while (!done()) {
         if (GetTickCount64() >= end)
             return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         MSG msg;
-        if (GetMessageW(&msg, nullptr, 0, 0) <= 0)
-            return false;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
     }
     return true;
 }
