@@ -44,26 +44,40 @@ void AddListItem(HWND list, const std::wstring& text, int image, std::initialize
     }
 }
 
-// Holds a list's repainting while it is filled: a list that repaints after every item
-// freezes the window for seconds on a long player list. One repaint follows.
+// Holds the lists' repainting while they are filled: a list that repaints after every item
+// freezes the window for seconds on a long player list. Turning repainting back on costs a
+// long list some time of its own, so it runs at the next pass of the message loop, apart
+// from the fill; one repaint follows.
 class FillWithoutRedraw {
 public:
-    explicit FillWithoutRedraw(std::initializer_list<HWND> lists) : lists_(lists)
+    FillWithoutRedraw(frmMain& form, std::initializer_list<HWND> lists) : form_(form), lists_(lists)
     {
         for (HWND list : lists_)
             SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     }
     ~FillWithoutRedraw()
     {
-        for (HWND list : lists_) {
-            SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-            RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+        const auto redraw = [lists = lists_] {
+            for (HWND list : lists) {
+                if (!IsWindow(list))
+                    continue;
+                SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+                RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+            }
+        };
+        bool later = false;
+        try {
+            later = form_.runNextPass(redraw);
+        } catch (...) {
         }
+        if (!later)
+            redraw();
     }
     FillWithoutRedraw(const FillWithoutRedraw&) = delete;
     FillWithoutRedraw& operator=(const FillWithoutRedraw&) = delete;
 
 private:
+    frmMain& form_;
     std::vector<HWND> lists_;
 };
 
@@ -173,7 +187,7 @@ void DetailQuery::wsHaloData_DataArrival(long)
     if (reply->passwordRequired)
         ShowPopMsg(core::kPasswordRequired);
 
-    const FillWithoutRedraw held{f.ListView1, f.ListView2, f.ListView3, f.ListView4, f.ListView5};
+    const FillWithoutRedraw held(f, {f.ListView1, f.ListView2, f.ListView3, f.ListView4, f.ListView5});
     AddListItem(f.ListView3, core::kRedTeam, kPersonImage, {std::to_wstring(reply->redScore)});
     AddListItem(f.ListView3, core::kBlueTeam, kPersonImage, {std::to_wstring(reply->blueScore)});
 
@@ -184,10 +198,7 @@ void DetailQuery::wsHaloData_DataArrival(long)
             AddListItem(f.ListView1, setting.text, -1, {setting.value});
     }
 
-    std::vector<core::PlayerRow> players = reply->players;
-    std::stable_sort(players.begin(), players.end(), [](const core::PlayerRow& a, const core::PlayerRow& b) {
-        return core::ComparePlayerRows(a, b, core::PlayerColumn::Score) > 0;
-    });
+    const std::vector<core::PlayerRow> players = core::SortedPlayerRows(reply->players, core::PlayerColumn::Score, true);
     ListView_SetItemCount(f.ListView2, ListView_GetItemCount(f.ListView2) + static_cast<int>(players.size()));
     for (const core::PlayerRow& player : players)
         AddListItem(f.ListView2, player.name, kPersonImage, {player.score, player.team});

@@ -218,28 +218,59 @@ bool IsSafeMapName(std::wstring_view name)
     return true;
 }
 
-int ComparePlayerRows(const PlayerRow& a, const PlayerRow& b, PlayerColumn column)
+namespace {
+
+// What a row is ordered by in a column: a score as a number where it is one, and the text
+// in lower case.
+struct PlayerKey {
+    std::optional<long long> number;
+    std::wstring text;
+};
+
+PlayerKey KeyOf(const PlayerRow& row, PlayerColumn column)
 {
-    auto compareText = [](std::wstring_view x, std::wstring_view y) {
-        auto lx = Lower(x), ly = Lower(y);
-        return lx < ly ? -1 : lx > ly ? 1 : 0;
-    };
     switch (column) {
-    case PlayerColumn::Score: {
-        auto x = ToWholeNumber(a.score, -(1LL << 53), 1LL << 53);
-        auto y = ToWholeNumber(b.score, -(1LL << 53), 1LL << 53);
-        if (x && y)
-            return *x < *y ? -1 : *x > *y ? 1 : 0;
-        if (x || y)
-            return x ? 1 : -1;
-        return compareText(a.score, b.score);
-    }
+    case PlayerColumn::Score:
+        return {ToWholeNumber(row.score, -(1LL << 53), 1LL << 53), Lower(row.score)};
     case PlayerColumn::Team:
-        return compareText(a.team, b.team);
+        return {std::nullopt, Lower(row.team)};
     case PlayerColumn::Name:
         break;
     }
-    return compareText(a.name, b.name);
+    return {std::nullopt, Lower(row.name)};
+}
+
+int CompareKeys(const PlayerKey& x, const PlayerKey& y)
+{
+    if (x.number && y.number)
+        return *x.number < *y.number ? -1 : *x.number > *y.number ? 1 : 0;
+    if (x.number || y.number)
+        return x.number ? 1 : -1;
+    return x.text < y.text ? -1 : x.text > y.text ? 1 : 0;
+}
+
+} // namespace
+
+int ComparePlayerRows(const PlayerRow& a, const PlayerRow& b, PlayerColumn column)
+{
+    return CompareKeys(KeyOf(a, column), KeyOf(b, column));
+}
+
+std::vector<PlayerRow> SortedPlayerRows(const std::vector<PlayerRow>& rows, PlayerColumn column, bool descending)
+{
+    std::vector<std::pair<PlayerKey, const PlayerRow*>> keyed;
+    keyed.reserve(rows.size());
+    for (const PlayerRow& row : rows)
+        keyed.emplace_back(KeyOf(row, column), &row);
+    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& x, const auto& y) {
+        const int order = CompareKeys(x.first, y.first);
+        return descending ? order > 0 : order < 0;
+    });
+    std::vector<PlayerRow> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& [key, row] : keyed)
+        sorted.push_back(*row);
+    return sorted;
 }
 
 } // namespace core

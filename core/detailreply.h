@@ -77,5 +77,8 @@ bool IsDeviceName(std::wstring_view name);
 // as a number; a score that is not a number sorts below every number.
 enum class PlayerColumn { Name = 0, Score = 1, Team = 2 };
 int ComparePlayerRows(const PlayerRow& a, const PlayerRow& b, PlayerColumn column);
+// The rows in the order ComparePlayerRows gives (largest first when descending), equal rows
+// in their order; each row's key is worked out once, so a long list sorts quickly.
+std::vector<PlayerRow> SortedPlayerRows(const std::vector<PlayerRow>& rows, PlayerColumn column, bool descending);
 
 } // namespace core

@@ -233,4 +233,10 @@ TEST(DetailReply, ScoreColumnSortsByNumber)
     EXPECT_EQ(ComparePlayerRows(nine, PlayerRow{L"z", L"9"}, PlayerColumn::Score), 0);
     EXPECT_GT(ComparePlayerRows(nine, ten, PlayerColumn::Name), 0);
     EXPECT_LT(ComparePlayerRows(ten, nine, PlayerColumn::Team), 0);
+
+    // Sorted whole: descending by score, equal scores in their order, text below numbers.
+    const PlayerRow alsoNine{L"e", L"9", L"Blue"};
+    const std::vector<PlayerRow> rows{text, nine, minus, ten, alsoNine};
+    EXPECT_EQ(SortedPlayerRows(rows, PlayerColumn::Score, true), (std::vector<PlayerRow>{ten, nine, alsoNine, minus, text}));
+    EXPECT_EQ(SortedPlayerRows(rows, PlayerColumn::Name, false), (std::vector<PlayerRow>{ten, nine, minus, text, alsoNine}));
 }
