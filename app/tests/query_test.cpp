@@ -503,6 +503,8 @@ TEST_F(QueryLab, ARefreshPressedWhileTheListIsStillSentStartsOver)
     for (size_t at = log.find(" servers in "); at != std::string::npos; at = log.find(" servers in ", at + 1))
         ++lists;
     EXPECT_EQ(lists, 2u) << log;
+}
+
 TEST_F(QueryLab, AReplyWithoutFieldsResetsThePanesAndChangesNothingElse)
 {
     // Our own server answers the first query in full and the second with an empty datagram.
