@@ -29,7 +29,9 @@ std::uint64_t SteadyMicroseconds()
 
 MasterDialogue::MasterDialogue()
 {
-    wait = MsgWait;
+    // A wait that ends late under load may end on its time-out with messages queued; they
+    // run before the next send, so a run never holds the window's messages back.
+    wait = [](int milliseconds) { return MsgWait(milliseconds) && DispatchPendingNow(); };
     clock = SteadyMicroseconds;
     ws1.onDataArrival = [this](long bytesTotal) { ws1_DataArrival(bytesTotal); };
 }

@@ -44,7 +44,8 @@ public:
 
     // Where the master is; the setting by default.
     std::function<MasterServerAddress()> masterAddress = MasterServerSetting;
-    // The pacing wait; the program's message-pumping wait by default. False ends the run
+    // The pacing wait; by default the program's message-pumping wait, after which the
+    // messages queued meanwhile run once. False ends the run
     // (the program is closing). A run keeps to one server every 10 ms on average: after a
     // send it waits the time left until the next send's slot; sends that fell due while a
     // wait ran late go out together, a few at most, before the next wait.

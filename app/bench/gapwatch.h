@@ -50,6 +50,7 @@ constexpr int kMaxParts = 4;
 // time spent in the parts of the work a benchmark marks with Timed.
 struct Gap {
     double ms = 0;
+    double atSeconds = 0; // from the first message taken
     MSG message{};
     std::array<double, kMaxParts> partMs{};
     std::array<int, kMaxParts> partCalls{};
@@ -86,7 +87,7 @@ inline std::string MessageText(const MSG& message)
 struct GapWatch {
     bool measuring = false;
     std::vector<const char*> partNames;
-    LONGLONG last = 0, segment = 0;
+    LONGLONG first = 0, last = 0, segment = 0;
     Gap current;
     std::vector<int> running;
     std::vector<Gap> longest; // the five longest, longest first
@@ -102,8 +103,11 @@ struct GapWatch {
     {
         const LONGLONG now = Now();
         Charge(now);
+        if (!first)
+            first = now;
         if (last) {
             current.ms = Milliseconds(last, now);
+            current.atSeconds = Milliseconds(first, last) / 1000.0;
             if (longest.size() < 5 || current.ms > longest.back().ms) {
                 longest.push_back(current);
                 std::sort(longest.begin(), longest.end(), [](const Gap& a, const Gap& b) { return a.ms > b.ms; });
@@ -146,8 +150,8 @@ struct GapWatch {
                 parts += text;
                 inParts += gap.partMs[part];
             }
-            std::printf("  %6.1f ms after %s: its own handler %.1f ms%s\n", gap.ms, MessageText(gap.message).c_str(),
-                        gap.ms - inParts, parts.c_str());
+            std::printf("  %6.1f ms at %5.2f s after %s: its own handler %.1f ms%s\n", gap.ms, gap.atSeconds,
+                        MessageText(gap.message).c_str(), gap.ms - inParts, parts.c_str());
         }
     }
 };
