@@ -64,7 +64,13 @@ void Pings::tmrPing_Timer()
     }
     sweepAfterList_ = false;
     GridPingRows rows(form_.grdServers);
-    const bool more = pingSweep.Run(rows, echo);
+    // An echo answered at once lets no message run; over a long list the sweep would hold
+    // the window for seconds, so what is queued runs after each echo.
+    const bool more = pingSweep.Run(rows, [this](const std::wstring& address) {
+        const core::EchoTime time = echo(address);
+        core::DispatchPendingNow();
+        return time;
+    });
     form_.tmrPing.setEnabled(more);
 }
 

@@ -1,6 +1,7 @@
 // Benchmark (not a test): a list refresh of 2,000 lab servers through the main window.
-// Headline: the time from pressing refresh to the last row as a ratio to the pacing floor
-// (2,000 x 10 ms), with the machine's load beside it. Then where a send-and-wait round
+// Headline: the time from pressing refresh to the last row of a prompt reply as a ratio to
+// the pacing floor (2,000 x 10 ms), with the machine's load beside it; the lab's servers
+// that answer 1.5 to 2.5 s late on purpose are then counted apart. Then where a send-and-wait round
 // goes, the five longest gaps between two messages the window's thread took from its queue
 // while a 10 ms probe timer kept one waiting (each with the message that ran and the time
 // spent in replies, sends and echoes inside it), and the working set with 2,000 rows.
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,9 @@ std::string ReadAll(const std::wstring& path)
 }
 
 enum Part { Replies, Sends, Echoes };
+
+// A reply within this time of its request is prompt; the lab delays some by 1.5 to 2.5 s.
+constexpr double kPromptSeconds = 1.0;
 
 double Seconds(LONGLONG from, LONGLONG to) { return static_cast<double>(to - from) / bench::Frequency(); }
 
@@ -144,13 +149,20 @@ int wmain(int argc, wchar_t** argv)
         int sends = 0, waits = 0;
         double send = 0, wait = 0, requested = 0;
         bool inWait = false;
-        LONGLONG sendStart = 0;
+        LONGLONG sendStart = 0, firstSend = 0, lastSend = 0;
     } rounds;
+    // When each server was asked, to tell prompt replies from those the lab delays on purpose.
+    std::map<std::uint64_t, LONGLONG> askedAt;
+    const auto key = [](std::uint32_t address, long port) { return (std::uint64_t{address} << 16) | static_cast<std::uint16_t>(port); };
     auto onQuery = refresh.session.master.onQueryServer;
     refresh.session.master.onQueryServer = [&](core::Endpoint server) {
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);
+        askedAt[key(server.address, server.port)] = now.QuadPart;
         rounds.sendStart = now.QuadPart;
+        if (!rounds.firstSend)
+            rounds.firstSend = now.QuadPart;
+        rounds.lastSend = now.QuadPart;
         ++rounds.sends;
         bench::Timed(Sends, [&] { onQuery(server); });
     };
@@ -173,16 +185,23 @@ int wmain(int argc, wchar_t** argv)
     double repliesInWait = 0;
     // The last row's time is taken where the row is added: the ping sweep runs nested in a
     // handler, so the loop below may see rows late.
-    LARGE_INTEGER lastRow{};
+    LARGE_INTEGER lastRow{}, lastPromptRow{};
+    int delayedRows = 0;
     auto timed = refresh.session.master.ws2.onDataArrival;
     refresh.session.master.ws2.onDataArrival = [&](long bytes) {
         LARGE_INTEGER a, b;
         const int before = form.grdServers.rows();
         QueryPerformanceCounter(&a);
+        const auto asked = askedAt.find(key(refresh.session.master.ws2.PeerAddress(), refresh.session.master.ws2.PeerPort()));
         bench::Timed(Replies, [&] { timed(bytes); });
         QueryPerformanceCounter(&b);
-        if (form.grdServers.rows() != before)
+        if (form.grdServers.rows() != before) {
             lastRow = b;
+            if (asked != askedAt.end() && Seconds(asked->second, b.QuadPart) < kPromptSeconds)
+                lastPromptRow = b;
+            else
+                ++delayedRows;
+        }
         if (rounds.inWait)
             repliesInWait += Seconds(a.QuadPart, b.QuadPart);
     };
@@ -222,13 +241,21 @@ int wmain(int argc, wchar_t** argv)
     if (lastRow.QuadPart)
         last = lastRow;
     const double seconds = Seconds(start.QuadPart, last.QuadPart);
+    const double promptSeconds = lastPromptRow.QuadPart ? Seconds(start.QuadPart, lastPromptRow.QuadPart) : seconds;
     const double floor = count * 0.010;
-    std::printf("refresh to last row / pacing floor: %.3f  (%.2f s / %.2f s; %s, load %s)\n", seconds / floor, seconds,
-                floor, ping ? "with pings" : "--no-ping", bench::LoadAverage().c_str());
+    std::printf("refresh to last prompt row / pacing floor: %.3f  (%.2f s / %.2f s; %s, load %s)\n",
+                promptSeconds / floor, promptSeconds, floor, ping ? "with pings" : "--no-ping",
+                bench::LoadAverage().c_str());
+    std::printf("refresh to last row, the lab's %d delayed replies (1.5 to 2.5 s) included: %.2f s (%.3f x floor)\n",
+                delayedRows, seconds, seconds / floor);
     std::printf("servers listed:            %d\n", count);
     std::printf("rows:                      %d (answering servers %d)\n", rows, expected);
     std::printf("handling the replies:      %.2f s (%.2f ms a row)\n", handlingSeconds,
                 rows ? handlingSeconds * 1000.0 / rows : 0.0);
+    if (rounds.firstSend)
+        std::printf("press to first send:       %.2f s; first to last send %.2f s; last send to last row %.2f s\n",
+                    Seconds(start.QuadPart, rounds.firstSend), Seconds(rounds.firstSend, rounds.lastSend),
+                    Seconds(rounds.lastSend, last.QuadPart));
     if (rounds.waits) {
         const double n = rounds.waits;
         std::printf("send-and-wait rounds:      %d sends, %d waits, %.2f ms a round\n", rounds.sends, rounds.waits,
