@@ -271,13 +271,23 @@ void vbalGrid::fitColumns()
     for (int c = 1; c <= model_.columns(); ++c)
         total += model_.column(c).width;
     const int available = client.right - client.left;
+    // Each new width relays the whole list out; with its drawing held that happens once, as
+    // drawing comes back (the scroll bar that comes with the first rows of a refresh
+    // narrows the list and so resizes every column).
+    if (redraw_)
+        SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
     int used = 0;
     for (int c = 1; c <= model_.columns(); ++c) {
         int width = model_.column(c).width;
         if (total > 0 && available > total)
             width = c == model_.columns() ? available - used : MulDiv(width, available, total);
         used += width;
-        ListView_SetColumnWidth(list_, c - 1, width);
+        if (ListView_GetColumnWidth(list_, c - 1) != width)
+            ListView_SetColumnWidth(list_, c - 1, width);
+    }
+    if (redraw_) {
+        SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list_, nullptr, TRUE);
     }
 }
 
