@@ -19,6 +19,7 @@ constexpr COLORREF kFlatFace = 0xCFCFCF;
 constexpr std::uint32_t kHighlight = 0x80000014; // 3-D highlight
 constexpr std::uint32_t kDarkShadow = 0x80000015; // 3-D dark shadow
 constexpr std::uint32_t kGrayText = 0x80000011;
+constexpr std::uint32_t kBlack = 0; // the text colour of a new button
 
 std::wstring Trimmed(const std::wstring& text)
 {
@@ -117,7 +118,7 @@ bool Slatework_Button::create(HWND parent, int x, int y, int width, int height, 
     font_ = stored.readFont(L"Font", hostFont_);
     hfont_ = controls::CreateFontFor(font_);
     backColor_ = stored.readColour(L"BackColor", 0xE0E0E0);
-    foreColor_ = stored.readColour(L"ForeColor", 0x80000012);
+    foreColor_ = stored.readColour(L"ForeColor", kBlack);
     enabled_ = stored.readBool(L"Enabled", true);
     EnableWindow(window_, enabled_);
     Picture(picture, stored.readText(L"Picture", L""));
@@ -149,7 +150,7 @@ void Slatework_Button::writeProperties(controls::PropertyBag& bag) const
     bag.write(L"Picture", picture_ ? pictureName_ : std::wstring(), L"");
     bag.write(L"BackColor", controls::Colour{backColor_}, controls::Colour{0xE0E0E0});
     bag.write(L"Font", font_, hostFont_);
-    bag.write(L"ForeColor", controls::Colour{foreColor_}, controls::Colour{0x80000012});
+    bag.write(L"ForeColor", controls::Colour{foreColor_}, controls::Colour{kBlack});
     bag.write(L"MouseIcon", mouseIcon_, L"");
     bag.write(L"MousePointer", std::int32_t{mousePointer_}, std::int32_t{0});
     bag.write(L"Enabled", enabled_, true);

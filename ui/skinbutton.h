@@ -100,7 +100,7 @@ private:
     std::wstring caption_ = L"Command";
     int align_ = 5;
     std::uint32_t backColor_ = 0xE0E0E0;
-    std::uint32_t foreColor_ = 0x80000012;
+    std::uint32_t foreColor_ = 0; // black
     controls::FontDesc hostFont_;
     controls::FontDesc font_;
     bool enabled_ = true;

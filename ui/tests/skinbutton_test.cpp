@@ -178,6 +178,7 @@ TEST_F(CloseBox, StoredPropertiesInTheirOrderWithTheHostsFontAsDefault)
     EXPECT_EQ(plain.Font().name, L"Verdana");
     EXPECT_EQ(plain.Font().size, 9.75);
     EXPECT_TRUE(plain.Font().bold());
+    EXPECT_EQ(plain.ForeColor(), 0u) << "black text";
     controls::PropertyBag written;
     plain.writeProperties(written);
     EXPECT_TRUE(written.empty()) << "all defaults: nothing stored";
