@@ -349,6 +349,10 @@ TEST_F(PictureFixture, ControlSurfaceShowsThePictureBelowAShortListAndTakesTheBa
     EXPECT_EQ(shot.at(110, 110), kBottomRight);
     EXPECT_EQ(shot.at(10, 150), 0x203040u);   // beside the picture
     EXPECT_EQ(shot.at(100, 5), 0x203040u);    // the list surface over a row
+
+    // A number with the top bit set names a system colour.
+    ASSERT_EQ(control->BackgroundColor(0x80000000u | COLOR_HIGHLIGHT), 0);
+    EXPECT_EQ(Snapshot(hwnd).at(100, 5), GetSysColor(COLOR_HIGHLIGHT));
 }
 
 // The control's stored look through a window layout's bag.
