@@ -6,6 +6,7 @@
 #include "app/links.h"
 #include "app/mapcheck.h"
 #include "app/plugins.h"
+#include "app/mapdownloads.h"
 #include "app/ping.h"
 #include "app/gamelaunch.h"
 #include "app/query.h"
@@ -30,6 +31,7 @@ void InstallFeatures(frmMain& form)
     InstallPlugins(form);
     InstallFileCommands(form);
     InstallLinks(form);
+    InstallMapDownloads(form);
 }
 
 } // namespace app

@@ -1,0 +1,81 @@
+#include "app/mapdownloads.h"
+
+#include "app/services.h"
+#include "core/listfiles.h"
+#include "core/listformat.h"
+#include "core/mapfiles.h"
+#include "core/shellopen.h"
+#include "maps/download.h"
+#include "maps/mirrorlogic.h"
+#include "ui/inputbox.h"
+
+namespace app {
+
+namespace {
+constexpr wchar_t kNoServerMap[] = L"[...]";
+}
+
+MapDownloads::MapDownloads(frmMain& form) : folder(core::AppFolder()), form_(form), mirror_(*this)
+{
+    form_.setCommandSteps(cmd::DownloadMap, {[this] { ShowMirrorWindow(); }});
+    // The download control's overwrite question uses the program's input box.
+    maps::DownLoadControl::SetInputBox([](const std::wstring& prompt, const std::wstring& title,
+                                          const std::wstring& defaultText) {
+        return ui::InputBox(prompt, title, defaultText, GetActiveWindow());
+    });
+}
+
+MapDownloads::~MapDownloads() { maps::DownLoadControl::SetInputBox(nullptr); }
+
+void MapDownloads::ShowMirrorWindow()
+{
+    if (!mirror_.Load())
+        return;
+    mirror_.Hide();
+    mirror_.Clear();
+    mirror_.LoadMirrors(programFolder() + core::kMirrorsFile);
+    mirror_.Show();
+}
+
+void MapDownloads::ShowMirrorWindowForMap(const std::wstring& map)
+{
+    mirror_.lblMap(maps::LowerMapName(map));
+    if (!mirror_.Visible())
+        mirror_.Show();
+}
+
+std::wstring MapDownloads::programFolder() { return folder; }
+std::wstring MapDownloads::gameFolder() { return frmMain::Text(form_.txtHaloPath); }
+std::wstring MapDownloads::serverMapName() { return frmMain::Text(form_.lblText[6]); }
+
+void MapDownloads::CheckMapInstalled(const std::wstring& mapFileName)
+{
+    if (checkMapInstalled) {
+        checkMapInstalled(mapFileName);
+        return;
+    }
+    mirror_.lblMap(L"");
+    if (serverMapName() == kNoServerMap)
+        return;
+    mirror_.lblMap(mapFileName.substr(0, mapFileName.find(L'.')));
+    if (core::MapFileExists(gameFolder(), maps::LowerMapName(mapFileName)))
+        mirror_.cancelIt();
+}
+
+void MapDownloads::ShowPopup(const std::wstring& message, const std::wstring& title) { app::ShowPopup(message, title); }
+void MapDownloads::ShowPopMsg(const std::wstring& message) { app::ShowPopMsg(message); }
+
+void MapDownloads::OpenWebSite(const std::wstring& address, HWND owner)
+{
+    core::ShellOpen(address, 10, L"", L"", L"open", owner);
+}
+
+std::wstring MapDownloads::InputBox(const std::wstring& prompt, const std::wstring& title,
+                                    const std::wstring& defaultText, HWND owner)
+{
+    return ui::InputBox(prompt, title, defaultText, owner);
+}
+
+void InstallMapDownloads(frmMain& form) { form.addFeature(std::make_unique<MapDownloads>(form)); }
+
+} // namespace app

@@ -1,0 +1,675 @@
+#include "maps/frmmirror.h"
+
+#include "core/forms.h"
+#include "core/listfiles.h"
+#include "core/listformat.h"
+#include "lab/mirror.h"
+#include "lab/zipwriter.h"
+#include "maps/frmmaps.h"
+#include "maps/mirrorlogic.h"
+#include "maps/tests/mirror_lab.h"
+#include "maps/waits.h"
+#include "testsupport/test_support.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <thread>
+
+namespace {
+
+namespace text = maps::mirrortext;
+using Button = maps::frmMirror::Button;
+using Label = maps::frmMirror::Label;
+using mapstest::MirrorLab;
+using testsupport::ReadFileBytes;
+
+// What the window told the player, in order: balloons, toasts, message lines, unzip
+// status lines and installed-map checks.
+struct FakeHost : maps::MirrorHost {
+    std::wstring program, game;
+    std::wstring serverMap = L"[...]";
+    std::vector<std::wstring> said;
+    std::vector<std::wstring> answers; // the input box's answers, first first
+    std::vector<std::wstring> opened;
+    maps::frmMirror* mirror = nullptr;
+    std::wstring lastInfo, lastStatus;
+
+    void note()
+    {
+        if (!mirror || !mirror->loaded())
+            return;
+        const std::wstring info = mirror->text(Label::Info);
+        if (info != lastInfo && !info.empty())
+            said.push_back(L"info " + info);
+        lastInfo = info;
+        const std::wstring status = mirror->text(Label::Status);
+        if (status != lastStatus && status.rfind(text::kUnzipStatus, 0) == 0)
+            said.push_back(L"unzip status");
+        lastStatus = status;
+    }
+    std::wstring programFolder() override { return program; }
+    std::wstring gameFolder() override { return game; }
+    std::wstring serverMapName() override { return serverMap; }
+    void CheckMapInstalled(const std::wstring& mapFileName) override
+    {
+        note();
+        said.push_back(L"check " + mapFileName);
+    }
+    void ShowPopup(const std::wstring& message, const std::wstring& title) override
+    {
+        note();
+        said.push_back(L"balloon " + title + L"|" + message);
+    }
+    void ShowPopMsg(const std::wstring& message) override { said.push_back(L"toast " + message); }
+    void OpenWebSite(const std::wstring& address, HWND) override { opened.push_back(address); }
+    std::wstring InputBox(const std::wstring&, const std::wstring&, const std::wstring&, HWND) override
+    {
+        if (answers.empty())
+            return {};
+        std::wstring answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    size_t count(const std::wstring& line) const { return static_cast<size_t>(std::count(said.begin(), said.end(), line)); }
+};
+
+// Fake time that also notes the message line at every wait.
+class NotingWaits : public maps::FakeClockWaits {
+public:
+    NotingWaits(FakeHost& host, int realMilliseconds) : FakeClockWaits(realMilliseconds), host_(host) {}
+    bool wait(int milliseconds, void* event) override
+    {
+        host_.note();
+        if (onWait)
+            onWait();
+        return FakeClockWaits::wait(milliseconds, event);
+    }
+    bool pump() override
+    {
+        host_.note();
+        return FakeClockWaits::pump();
+    }
+    std::function<void()> onWait;
+
+private:
+    FakeHost& host_;
+};
+
+// Ends the test program when a case hangs.
+class Watchdog {
+public:
+    explicit Watchdog(int seconds)
+    {
+        thread_ = std::thread([this, seconds] {
+            for (int i = 0; i < seconds * 10 && !done_; ++i)
+                Sleep(100);
+            if (!done_) {
+                fprintf(stderr, "watchdog: the case hung\n");
+                fflush(stderr);
+                TerminateProcess(GetCurrentProcess(), 3);
+            }
+        });
+    }
+    ~Watchdog()
+    {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+void DrainMessages()
+{
+    MSG msg;
+    for (int round = 0; round < 3; ++round) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    }
+}
+
+std::string MapBytes(size_t size = 40000) { return lab::MapLikeBytes(size, 19); }
+
+std::string Archive(const std::string& entryName, const std::string& bytes, uint16_t method = 8)
+{
+    lab::ZipEntrySpec entry;
+    entry.name = entryName;
+    entry.data = bytes;
+    entry.method = method;
+    return lab::BuildZip({entry});
+}
+
+std::string IndexOf(const std::vector<std::string>& names)
+{
+    std::vector<std::pair<std::string, int64_t>> files;
+    for (const auto& n : names)
+        files.emplace_back(n, 4000);
+    return lab::PreformattedIndex(files);
+}
+
+// Every file below a folder, relative names.
+std::set<std::wstring> FilesBelow(const std::wstring& folder)
+{
+    std::set<std::wstring> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        files.insert(entry.path().wstring().substr(folder.size()));
+    return files;
+}
+
+class MirrorWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mapstest::UseDeadProxy();
+        root = scratch.path();
+        host.program = root + L"program";
+        host.game = root + L"game";
+        CreateDirectoryW(host.program.c_str(), nullptr);
+        CreateDirectoryW(host.game.c_str(), nullptr);
+        CreateDirectoryW((host.game + L"\\maps").c_str(), nullptr);
+        core::CreateMirrorsIni(mirrorsIni(), false);
+        mirror = std::make_unique<maps::frmMirror>(host);
+        host.mirror = mirror.get();
+        GetCurrentDirectoryW(MAX_PATH, previousFolder);
+        SetCurrentDirectoryW(root.c_str());
+    }
+    void TearDown() override
+    {
+        mirror->Unload();
+        DrainMessages();
+        mirror.reset();
+        SetCurrentDirectoryW(previousFolder);
+    }
+    std::wstring mirrorsIni() const { return host.program + core::kMirrorsFile; }
+    std::wstring mapFile(const std::wstring& map) const { return host.game + L"\\maps\\" + map + L".map"; }
+    std::wstring tempArchive(const std::wstring& map) const { return host.program + L"\\temp\\" + map + L".zip"; }
+    // The window shown with one mirror and a map, as a map link leaves it.
+    void OpenFor(const std::wstring& mirrorUrl, const std::wstring& map)
+    {
+        mirror->Show();
+        mirror->AddItem(mirrorUrl);
+        mirror->lblMap(map);
+        host.said.clear();
+    }
+    static bool FileIsClosed(const std::wstring& path)
+    {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        CloseHandle(file);
+        return true;
+    }
+
+    testsupport::ScratchFolder scratch;
+    std::wstring root;
+    FakeHost host;
+    NotingWaits waits{host, 1};
+    maps::ScopedWaits scopedWaits{waits};
+    std::unique_ptr<maps::frmMirror> mirror;
+    wchar_t previousFolder[MAX_PATH] = {};
+};
+
+TEST_F(MirrorWindow, SelectingAMirrorFindsDownloadsAndInstallsTheMap)
+{
+    const std::string map = MapBytes(), zip = Archive("ctf1.map", map);
+    MirrorLab lab("/maps/ file=index.html\n/maps/ctf1.zip file=ctf1.zip\n",
+                  {{L"index.html", IndexOf({"beavercreek.zip", "ctf1.zip"})}, {L"ctf1.zip", zip}});
+    OpenFor(lab.url(L"/maps/"), L"ctf1");
+    EXPECT_FALSE(mirror->enabled(Button::Cancel));
+
+    mirror->ListIndex(0);
+
+    EXPECT_EQ(host.said, (std::vector<std::wstring>{
+                             L"info Querying mirror for map: CTF1",
+                             L"info Map was found on this mirror! Downloading map: CTF1",
+                             std::wstring(L"balloon ") + text::kUnzippingTitle + L"|" + text::kUnzipping,
+                             L"unzip status",
+                             L"check [...].map",
+                             std::wstring(L"balloon |") + text::kInstalled,
+                             L"check [...].map",
+                         }));
+    EXPECT_FALSE(mirror->loaded()) << "the window closes after the install";
+    EXPECT_EQ(ReadFileBytes(mapFile(L"ctf1")), map);
+    EXPECT_EQ(ReadFileBytes(tempArchive(L"ctf1")), zip) << "the archive stays in temp";
+    DrainMessages();
+    EXPECT_EQ(mirror->hwnd(), nullptr) << "destroyed once its calls returned";
+}
+
+TEST_F(MirrorWindow, SearchEndsWithNotFoundAndEnabledButtons)
+{
+    // "ctf1.zip" starts a line with no blank before it: joined to the word above.
+    const std::string joined = "<html><body>Maps of this mirror 12K<br>ctf1.zip 3K</body></html>";
+    MirrorLab lab("/maps/ file=index.html\n/joined/ file=joined.html\n",
+                  {{L"index.html", IndexOf({"ctf1.zip"})}, {L"joined.html", joined}});
+    struct Case {
+        std::wstring mirror, map, shown;
+    } cases[] = {{lab.url(L"/maps/"), L"CTF1", L"CTF1"}, {lab.url(L"/joined/"), L"ctf1", L"CTF1"}};
+    for (const auto& c : cases) {
+        OpenFor(c.mirror, c.map);
+        mirror->ListIndex(mirror->ListCount() - 1);
+        EXPECT_EQ(host.said, (std::vector<std::wstring>{L"info Querying mirror for map: " + c.shown,
+                                                        std::wstring(L"info ") + text::kNotFound}))
+            << c.mirror;
+        EXPECT_TRUE(mirror->loaded());
+        for (Button b : {Button::Add, Button::Remove, Button::Download, Button::MapList})
+            EXPECT_TRUE(mirror->enabled(b)) << static_cast<int>(b);
+        EXPECT_EQ(mirror->text(Label::Info), L"");
+    }
+    EXPECT_EQ(lab.log().find(".zip"), std::string::npos) << lab.log();
+}
+
+TEST_F(MirrorWindow, FailedDownloadsNeverReportSuccess)
+{
+    const std::string map = MapBytes(), zip = Archive("ctf1.map", map);
+    lab::ZipEntrySpec damaged;
+    damaged.name = "ctf1.map";
+    damaged.data = map;
+    damaged.crc = 0x12345678;
+    struct Case {
+        const char* name;
+        std::string rule;
+        std::string body;
+        std::wstring game;
+        const wchar_t* lastWord; // what the player is told last
+    } cases[] = {
+        {"404", "status=404", zip, {}, text::kFileNotFound},
+        {"500", "status=500", zip, {}, text::kFileNotFound},
+        {"short body", "length=" + std::to_string(zip.size() + 5000), zip, {}, nullptr},
+        {"corrupt archive", "", lab::BuildZip({damaged}), {}, text::kNotInstalled},
+        {"unknown game folder", "", zip, L"Not Found", text::kNotInstalled},
+        {"missing game folder", "", zip, L"missing", text::kNotInstalled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MirrorLab lab("/maps/ file=index.html\n/maps/ctf1.zip file=ctf1.zip " + c.rule + "\n",
+                      {{L"index.html", IndexOf({"ctf1.zip"})}, {L"ctf1.zip", c.body}});
+        host.game = c.game.empty() ? root + L"game" : c.game == L"missing" ? root + L"gone" : c.game;
+        OpenFor(lab.url(L"/maps/"), L"ctf1");
+        mirror->ListIndex(0);
+
+        EXPECT_EQ(host.count(std::wstring(L"balloon |") + text::kInstalled), 0u);
+        EXPECT_FALSE(std::filesystem::exists(mapFile(L"ctf1")));
+        EXPECT_FALSE(std::filesystem::exists(root + L"Not Found"));
+        EXPECT_FALSE(std::filesystem::exists(root + L"gone"));
+        if (c.lastWord == text::kNotInstalled) {
+            EXPECT_EQ(host.said.back(), L"check [...].map") << "the unload's check";
+            EXPECT_EQ(host.count(std::wstring(L"balloon |") + text::kNotInstalled), 1u);
+            EXPECT_FALSE(mirror->loaded());
+            EXPECT_EQ(ReadFileBytes(tempArchive(L"ctf1")), c.body) << "the archive stays in temp";
+        } else if (c.lastWord) {
+            EXPECT_EQ(host.said.back(), std::wstring(L"info ") + c.lastWord);
+            EXPECT_TRUE(mirror->loaded());
+            EXPECT_TRUE(mirror->enabled(Button::Download));
+        } else {
+            // A transfer cut short says nothing and keeps its panel until Cancel.
+            EXPECT_TRUE(mirror->loaded());
+            EXPECT_TRUE(mirror->enabled(Button::Cancel));
+            EXPECT_FALSE(mirror->enabled(Button::Download));
+        }
+        mirror->Unload();
+        DrainMessages();
+        DeleteFileW(tempArchive(L"ctf1").c_str());
+    }
+}
+
+TEST_F(MirrorWindow, HostileMapNamesAreRefusedBeforeAnyRequest)
+{
+    MirrorLab lab("/maps/ file=index.html\n", {{L"index.html", IndexOf({"ctf1.zip"})}});
+    const std::set<std::wstring> before = FilesBelow(root);
+    const std::wstring names[] = {L"..\\..\\x", L"a/b", L"c:x", L"x?y", L"con", L"lpt1.txt", std::wstring(300, L'a')};
+    for (const auto& name : names) {
+        // A server's reply or a link wrote the name; selecting the mirror searches, the
+        // Download button downloads.
+        OpenFor(lab.url(L"/maps/"), name);
+        mirror->ListIndex(0);
+        mirror->cmdDL_Click();
+        EXPECT_EQ(host.said, (std::vector<std::wstring>{std::wstring(L"toast ") + text::kRefusedMapName,
+                                                        std::wstring(L"toast ") + text::kRefusedMapName}))
+            << name;
+        mirror->Unload();
+        DrainMessages();
+    }
+    EXPECT_EQ(lab.log().find("GET"), std::string::npos) << lab.log();
+    EXPECT_EQ(FilesBelow(root), before);
+}
+
+TEST_F(MirrorWindow, MovesAndRemovalsRewriteTheListWithoutSearching)
+{
+    MirrorLab lab("/a/ file=index.html\n/b/ file=index.html\n/c/ file=index.html\n",
+                  {{L"index.html", IndexOf({"other.zip"})}});
+    const std::wstring a = lab.url(L"/a/"), b = lab.url(L"/b/"), c = lab.url(L"/c/");
+    std::ofstream(std::filesystem::path(mirrorsIni()), std::ios::binary)
+        << "[TORVANE MAP MIRRORS]\r\n[MIRRORCOUNT]\r\nMirrors=3\r\n[1]\r\nMirror=" << std::string(a.begin(), a.end())
+        << "\r\nmirrorurl=http://site-a.example/\r\n[2]\r\nMirror=" << std::string(b.begin(), b.end())
+        << "\r\n[3]\r\nMirror=" << std::string(c.begin(), c.end()) << "\r\nMirrorurl=https://site-c.example/\r\n";
+    mirror->Show();
+    mirror->LoadMirrors(mirrorsIni());
+    mirror->lblMap(L"ctf1");
+    ASSERT_EQ(mirror->ListCount(), 3);
+    mirror->ListIndex(2); // the player selects mirror c: one search
+    ASSERT_TRUE(lab.logShows("GET /c/"));
+    EXPECT_TRUE(mirror->webSiteShown());
+    const std::string logBefore = lab.log();
+    const auto saved = [&] { return core::MirrorEntriesFrom(core::LoadIniFile(mirrorsIni())); };
+    using core::MirrorEntry;
+
+    mirror->picUp_Click();
+    EXPECT_EQ(saved(), (std::vector<MirrorEntry>{{a, L"http://site-a.example/"}, {c, L"https://site-c.example/"}, {b, L""}}));
+    EXPECT_EQ(mirror->ListIndex(), 1);
+    EXPECT_EQ(mirror->Text(), c);
+    EXPECT_TRUE(mirror->webSiteShown());
+    EXPECT_EQ(mirror->text(Label::Url), L"https://site-c.example/");
+
+    mirror->picUp_Click();
+    mirror->picUp_Click(); // the first row up: nothing
+    EXPECT_EQ(saved(), (std::vector<MirrorEntry>{{c, L"https://site-c.example/"}, {a, L"http://site-a.example/"}, {b, L""}}));
+    mirror->ListIndex(-1);
+    mirror->picDown_Click(); // no row selected: nothing
+    EXPECT_EQ(mirror->ListIndex(), -1);
+
+    mirror->cmdRemove_Click(); // nothing selected: the balloon, nothing removed
+    EXPECT_EQ(host.said.back(), std::wstring(L"balloon ") + text::kSelectToRemoveTitle + L"|" + text::kSelectToRemove);
+    EXPECT_EQ(mirror->ListCount(), 3);
+    EXPECT_EQ(lab.log(), logBefore) << "no search while rows move";
+
+    mirror->ListIndex(1); // the player selects mirror a: one search
+    ASSERT_TRUE(lab.logShows("GET /a/"));
+    const std::string logThen = lab.log();
+    mirror->cmdRemove_Click();
+    EXPECT_EQ(saved(), (std::vector<MirrorEntry>{{c, L"https://site-c.example/"}, {b, L""}}));
+    EXPECT_EQ(mirror->ListIndex(), -1);
+    EXPECT_EQ(lab.log(), logThen);
+}
+
+TEST_F(MirrorWindow, RemoveAndAddMirror)
+{
+    MirrorLab lab("/a/ file=index.html\n", {{L"index.html", IndexOf({"other.zip"})}});
+    mirror->Show();
+    mirror->AddItem(lab.url(L"/a/"));
+    mirror->lblMap(L"ctf1");
+    mirror->ListIndex(0);
+    const std::string logBefore = lab.log();
+    mirror->cmdRemove_Click();
+    EXPECT_EQ(mirror->ListCount(), 0);
+    EXPECT_FALSE(mirror->enabled(Button::Remove));
+
+    host.said.clear();
+    host.answers = {L"", L"abc", L"HTTP://caps.example/", L"http://x", L"see http://y.example/maps"};
+    for (int i = 0; i < 5; ++i)
+        mirror->cmdAdd_Click();
+    EXPECT_EQ(host.said, (std::vector<std::wstring>{
+                             std::wstring(L"balloon ") + text::kInvalidUrlTitle + L"|" + text::kInvalidUrl,
+                             std::wstring(L"balloon ") + text::kSchemeRequiredTitle + L"|" + text::kSchemeRequired,
+                         }));
+    const std::vector<std::wstring> saved = core::LoadMirrors(mirrorsIni());
+    ASSERT_GE(saved.size(), 2u);
+    EXPECT_EQ(std::vector<std::wstring>(saved.end() - 2, saved.end()),
+              (std::vector<std::wstring>{L"http://x/", L"see http://y.example/maps/"}));
+    EXPECT_EQ(mirror->ListCount(), 2);
+    EXPECT_TRUE(mirror->enabled(Button::Remove));
+    EXPECT_EQ(lab.log(), logBefore);
+}
+
+TEST_F(MirrorWindow, WebSiteOpensOnlyWebAddresses)
+{
+    mirror->Show();
+    mirror->AddItem(L"http://127.0.0.1:1/a/", L"http://site.example/");
+    mirror->AddItem(L"http://127.0.0.1:1/b/", L"file:///c:/windows/system32/calc.exe");
+    // Selection searches a dead mirror; the fake clock lets its waits pass at once.
+    for (int row : {0, 1}) {
+        mirror->ListIndex(row);
+        HWND url = FindWindowExW(mirror->hwnd(), nullptr, L"STATIC", mirror->text(Label::Url).c_str());
+        SendMessageW(mirror->hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(url), STN_CLICKED),
+                     reinterpret_cast<LPARAM>(url));
+    }
+    EXPECT_EQ(host.opened, (std::vector<std::wstring>{L"http://site.example/"}));
+    EXPECT_EQ(host.said.back(), std::wstring(L"toast ") + text::kWebSiteRefused);
+}
+
+// Cancel, pause, the close box and leaving the program in the middle of things, against a
+// slow mirror, each under a watchdog.
+class MirrorInterrupted : public MirrorWindow {
+protected:
+    static inline std::function<void()> tick;
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (tick)
+            tick();
+    }
+};
+
+TEST_F(MirrorInterrupted, CancelCloseAndQuitEndWithoutHangOrCrash)
+{
+    const std::string map = MapBytes(300000), zip = Archive("ctf1.map", map, 0);
+    MirrorLab lab("/maps/ file=index.html\n/maps/ctf1.zip file=ctf1.zip rate=30000\n",
+                  {{L"index.html", IndexOf({"ctf1.zip"})}, {L"ctf1.zip", zip}});
+    const auto transferring = [&] { return mirror->loaded() && mirror->text(Label::Bytes) != text::kNoBytes; };
+    struct Case {
+        const char* name;
+        std::function<bool()> when;
+        std::vector<std::function<void()>> steps;
+        bool toast;
+        bool quits;
+    } cases[] = {
+        {"cancel in mid-transfer", transferring, {[&] { mirror->cmdCancel_Click(); }}, true, false},
+        {"cancel while paused",
+         transferring,
+         {[&] { mirror->cmdPause_Click(); }, [&] { mirror->cmdCancel_Click(); }},
+         true,
+         false},
+        {"close box in mid-transfer", transferring, {[&] { SendMessageW(mirror->hwnd(), WM_CLOSE, 0, 0); }}, true, false},
+        {"close box during the search",
+         [&] { return host.lastInfo.rfind(text::kQuerying, 0) == 0; },
+         {[&] { SendMessageW(mirror->hwnd(), WM_CLOSE, 0, 0); }},
+         false,
+         false},
+        // Last: the program is closing from here on for this window's waits.
+        {"leaving the program in mid-transfer",
+         transferring,
+         {[&] {
+             core::UnloadAllForms2();
+             waits.closeAfterWaits(waits.waitsTaken() + 1);
+         }},
+         true,
+         true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Watchdog watchdog(90);
+        DeleteFileW(tempArchive(L"ctf1").c_str());
+        waits.onWait = nullptr;
+        const size_t logBefore = lab.log().size();
+        OpenFor(lab.url(L"/maps/"), L"ctf1");
+        size_t step = 0;
+        bool paused = false;
+        tick = [&] {
+            if (step < c.steps.size() && (step > 0 || c.when())) {
+                auto run = c.steps[step++];
+                run();
+                paused = paused || (mirror->dl1() && mirror->dl1()->CPause());
+            }
+        };
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, OnTimer);
+        mirror->ListIndex(0);
+        KillTimer(nullptr, timer);
+        tick = nullptr;
+        DrainMessages();
+
+        EXPECT_EQ(step, c.steps.size());
+        EXPECT_FALSE(mirror->loaded());
+        EXPECT_EQ(mirror->hwnd(), nullptr);
+        EXPECT_EQ(mirror->runningCalls(), 0);
+        EXPECT_EQ(host.count(std::wstring(L"toast ") + text::kCancelledToast), c.toast ? 1u : 0u);
+        EXPECT_EQ(host.count(std::wstring(L"balloon |") + text::kInstalled), 0u);
+        EXPECT_FALSE(std::filesystem::exists(mapFile(L"ctf1")));
+        if (c.toast) {
+            const std::string partial = ReadFileBytes(tempArchive(L"ctf1"));
+            EXPECT_GT(partial.size(), 0u);
+            EXPECT_LT(partial.size(), zip.size());
+            EXPECT_TRUE(FileIsClosed(tempArchive(L"ctf1")));
+        } else {
+            EXPECT_EQ(lab.log().find("ctf1.zip", logBefore), std::string::npos);
+        }
+        if (c.steps.size() == 2) {
+            EXPECT_TRUE(paused);
+        }
+        if (c.quits)
+            break;
+        // The window opens again as new.
+        mirror->Show();
+        EXPECT_TRUE(mirror->loaded());
+        EXPECT_EQ(mirror->ListCount(), 0);
+        mirror->Unload();
+        DrainMessages();
+    }
+}
+
+TEST_F(MirrorWindow, ReopeningWhileTheClosedWindowUnwinds)
+{
+    // The window is opened again from inside the search of the one just closed: the old
+    // search stops and the new window is untouched by it.
+    MirrorLab lab("/maps/ file=index.html\n", {{L"index.html", IndexOf({"ctf1.zip"})}});
+    OpenFor(lab.url(L"/maps/"), L"ctf1");
+    bool done = false;
+    waits.onWait = [&] {
+        if (!done && host.lastInfo.rfind(text::kQuerying, 0) == 0) {
+            done = true;
+            SendMessageW(mirror->hwnd(), WM_CLOSE, 0, 0);
+            mirror->Show();
+            mirror->AddItem(L"http://127.0.0.1:1/new/");
+        }
+    };
+    mirror->ListIndex(0);
+    waits.onWait = nullptr;
+    DrainMessages();
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(mirror->loaded());
+    EXPECT_EQ(mirror->rows(), (std::vector<maps::MirrorRow>{{L"http://127.0.0.1:1/new/", L""}}));
+    EXPECT_EQ(mirror->text(Label::Info), L"");
+    EXPECT_EQ(lab.log().find("GET"), std::string::npos) << "the closed window's search never fetched";
+}
+
+// The picker: Map List fills it and shows it modally; the test acts from a timer while it is up.
+class MapPicker : public MirrorWindow {
+protected:
+    static inline std::function<void()> tick;
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (tick)
+            tick();
+    }
+    // Runs Map List; `whenShown` runs once the picker is up, `later` on each tick after that.
+    void RunMapList(std::function<void(maps::frmMaps&)> whenShown, std::function<void()> later = {})
+    {
+        Watchdog watchdog(90);
+        bool shown = false;
+        tick = [&] {
+            if (!shown && mirror->picker().shownModal()) {
+                shown = true;
+                whenShown(mirror->picker());
+            } else if (shown && later) {
+                later();
+            }
+        };
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, OnTimer);
+        mirror->cmdURL_Click();
+        KillTimer(nullptr, timer);
+        tick = nullptr;
+        DrainMessages();
+        EXPECT_TRUE(shown);
+    }
+};
+
+TEST_F(MapPicker, ListsTheIndexInPageOrder)
+{
+    const std::string page = "<html><body><pre>first.zip ctf1.zip slayer2.zip ..\\..\\evil.zip con.zip ctf1.zip "
+                             "ratrace.zip.old</pre></body></html>";
+    MirrorLab lab("/maps/ file=index.html\n", {{L"index.html", page}});
+    mirror->Show();
+    mirror->AddItem(lab.url(L"/maps/"));
+    mirror->lblMap(L"beavercreek");
+    mirror->ListIndex(0);
+    std::vector<std::wstring> listed;
+    std::wstring count, shownMirror;
+    RunMapList([&](maps::frmMaps& picker) {
+        EXPECT_FALSE(IsWindowEnabled(mirror->hwnd())) << "modal over the mirror window";
+        listed = picker.maps();
+        count = picker.lblCount();
+        shownMirror = picker.lblMirror();
+        EXPECT_EQ(picker.cmbText(), L"ctf1");
+        SendMessageW(picker.hwnd(), WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"ctf1", L"slayer2", L"ctf1", L"ratrace.old"}));
+    EXPECT_EQ(count, L"4 Maps Listed in Index:");
+    EXPECT_EQ(shownMirror, lab.url(L"/maps/"));
+    EXPECT_TRUE(IsWindowEnabled(mirror->hwnd()));
+    EXPECT_TRUE(mirror->enabled(Button::MapList));
+    EXPECT_EQ(lab.log().find(".zip"), std::string::npos);
+}
+
+TEST_F(MapPicker, InstalledChoiceGivesTheBalloonAndNoDownload)
+{
+    MirrorLab lab("/maps/ file=index.html\n", {{L"index.html", IndexOf({"ctf1.zip"})}});
+    std::ofstream(std::filesystem::path(mapFile(L"ctf1"))) << "installed";
+    mirror->Show();
+    mirror->AddItem(lab.url(L"/maps/"));
+    mirror->lblMap(L"other");
+    mirror->ListIndex(0);
+    host.said.clear();
+    RunMapList([&](maps::frmMaps& picker) { picker.cmdDL_Click(); });
+    EXPECT_EQ(host.said, (std::vector<std::wstring>{std::wstring(L"balloon ctf1.map|") + text::kAlreadyInstalled}));
+    EXPECT_EQ(lab.log().find("ctf1.zip"), std::string::npos);
+    EXPECT_TRUE(mirror->loaded());
+}
+
+TEST_F(MapPicker, CapitalisedChoiceDownloadsTheLowerCaseArchiveWithPauseAndCancel)
+{
+    const std::string zip = Archive("ctf1.map", MapBytes(300000), 0);
+    MirrorLab lab("/maps/ file=index.html\n/maps/ctf1.zip file=ctf1.zip rate=30000\n",
+                  {{L"index.html", IndexOf({"CTF1.zip"})}, {L"ctf1.zip", zip}});
+    mirror->Show();
+    mirror->AddItem(lab.url(L"/maps/"));
+    mirror->lblMap(L"other");
+    mirror->ListIndex(0);
+    host.said.clear();
+    int step = 0;
+    bool enabledDuringDownload = false, pausedSeen = false;
+    RunMapList([&](maps::frmMaps& picker) { picker.cmdDL_Click(); },
+               [&] {
+                   if (!mirror->loaded() || mirror->text(Label::Bytes) == text::kNoBytes)
+                       return;
+                   if (step == 0) {
+                       enabledDuringDownload = IsWindowEnabled(mirror->hwnd()) != FALSE;
+                       mirror->cmdPause_Click();
+                       pausedSeen = mirror->dl1()->CPause();
+                       ++step;
+                   } else if (step == 1) {
+                       mirror->cmdCancel_Click();
+                       ++step;
+                   }
+               });
+    EXPECT_TRUE(lab.logShows("GET /maps/ctf1.zip"));
+    EXPECT_TRUE(enabledDuringDownload) << "the picker closed before the download";
+    EXPECT_TRUE(pausedSeen);
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(host.count(std::wstring(L"toast ") + text::kCancelledToast), 1u);
+    EXPECT_FALSE(mirror->loaded());
+    EXPECT_TRUE(FileIsClosed(tempArchive(L"ctf1")));
+}
+
+} // namespace
