@@ -127,6 +127,7 @@ bool frmMirror::Load()
             leftovers_.push_back(std::move(old));
             hwnd_ = nullptr;
             closing_ = false;
+            core::UnregisterForm(this);
         }
     }
     if (!create())

@@ -3,6 +3,7 @@
 #include "core/forms.h"
 #include "core/listfiles.h"
 #include "core/listformat.h"
+#include "core/msgwait.h"
 #include "lab/mirror.h"
 #include "lab/zipwriter.h"
 #include "maps/frmmaps.h"
@@ -81,23 +82,33 @@ struct FakeHost : maps::MirrorHost {
     size_t count(const std::wstring& line) const { return static_cast<size_t>(std::count(said.begin(), said.end(), line)); }
 };
 
-// Fake time that also notes the message line at every wait.
+// Fake time that also notes the message line at every wait. Plain waits (the message line,
+// the retries) pass at once; waits for a transfer's data take real time and move the clock
+// by the time they took, so a slow mirror is never mistaken for a silent one.
 class NotingWaits : public maps::FakeClockWaits {
 public:
-    NotingWaits(FakeHost& host, int realMilliseconds) : FakeClockWaits(realMilliseconds), host_(host) {}
+    explicit NotingWaits(FakeHost& host) : host_(host) {}
     bool wait(int milliseconds, void* event) override
     {
         host_.note();
         if (onWait)
             onWait();
-        return FakeClockWaits::wait(milliseconds, event);
+        if (closing)
+            return false;
+        if (!event)
+            return FakeClockWaits::wait(milliseconds, event);
+        const ULONGLONG start = GetTickCount64();
+        const bool goOn = core::MsgWaitForEvent(event, milliseconds) != core::EventWait::Closing;
+        advance(static_cast<double>(GetTickCount64() - start) / 1000.0);
+        return goOn && !closing;
     }
     bool pump() override
     {
         host_.note();
-        return FakeClockWaits::pump();
+        return !closing && FakeClockWaits::pump();
     }
     std::function<void()> onWait;
+    bool closing = false; // the program is closing from here on
 
 private:
     FakeHost& host_;
@@ -218,7 +229,7 @@ protected:
     testsupport::ScratchFolder scratch;
     std::wstring root;
     FakeHost host;
-    NotingWaits waits{host, 1};
+    NotingWaits waits{host};
     maps::ScopedWaits scopedWaits{waits};
     std::unique_ptr<maps::frmMirror> mirror;
     wchar_t previousFolder[MAX_PATH] = {};
@@ -443,15 +454,7 @@ TEST_F(MirrorWindow, WebSiteOpensOnlyWebAddresses)
 
 // Cancel, pause, the close box and leaving the program in the middle of things, against a
 // slow mirror, each under a watchdog.
-class MirrorInterrupted : public MirrorWindow {
-protected:
-    static inline std::function<void()> tick;
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
-    {
-        if (tick)
-            tick();
-    }
-};
+class MirrorInterrupted : public MirrorWindow {};
 
 TEST_F(MirrorInterrupted, CancelCloseAndQuitEndWithoutHangOrCrash)
 {
@@ -483,7 +486,7 @@ TEST_F(MirrorInterrupted, CancelCloseAndQuitEndWithoutHangOrCrash)
          transferring,
          {[&] {
              core::UnloadAllForms2();
-             waits.closeAfterWaits(waits.waitsTaken() + 1);
+             waits.closing = true;
          }},
          true,
          true},
@@ -497,16 +500,17 @@ TEST_F(MirrorInterrupted, CancelCloseAndQuitEndWithoutHangOrCrash)
         OpenFor(lab.url(L"/maps/"), L"ctf1");
         size_t step = 0;
         bool paused = false;
-        tick = [&] {
+        std::function<void()> tick = [&] {
             if (step < c.steps.size() && (step > 0 || c.when())) {
                 auto run = c.steps[step++];
                 run();
                 paused = paused || (mirror->dl1() && mirror->dl1()->CPause());
             }
         };
-        const UINT_PTR timer = SetTimer(nullptr, 0, 20, OnTimer);
+        // The steps run inside the window's waits, as a click would.
+        waits.onWait = tick;
         mirror->ListIndex(0);
-        KillTimer(nullptr, timer);
+        waits.onWait = nullptr;
         tick = nullptr;
         DrainMessages();
 
@@ -582,14 +586,19 @@ protected:
             if (!shown && mirror->picker().shownModal()) {
                 shown = true;
                 whenShown(mirror->picker());
-            } else if (shown && later) {
-                later();
             }
+        };
+        // The picker is answered from a timer while its modal loop waits; what follows runs
+        // inside the waits of the download it starts.
+        waits.onWait = [&] {
+            if (shown && later)
+                later();
         };
         const UINT_PTR timer = SetTimer(nullptr, 0, 20, OnTimer);
         mirror->cmdURL_Click();
         KillTimer(nullptr, timer);
         tick = nullptr;
+        waits.onWait = nullptr;
         DrainMessages();
         EXPECT_TRUE(shown);
     }
