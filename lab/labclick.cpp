@@ -6,6 +6,7 @@
 //     --press CAPTION     click the child control whose text is CAPTION ('&' ignored)
 //     --wait-rows N       wait until the window's largest list holds at least N rows
 //     --select-row N      select row N (1-based) of that list, as the arrow keys would
+//                         (a window without list views: its largest list box)
 //     --pause MS          wait MS milliseconds
 // Exit code 0 when every step worked, 1 when a step failed (said on stderr), 2 on a bad
 // command line.
@@ -91,20 +92,38 @@ HWND FindByCaption(HWND top, const std::wstring& caption)
     return nullptr;
 }
 
+bool IsListBox(HWND list)
+{
+    wchar_t cls[64];
+    GetClassNameW(list, cls, 64);
+    return _wcsicmp(cls, L"LISTBOX") == 0;
+}
+
+LRESULT RowCount(HWND list)
+{
+    return SendMessageW(list, IsListBox(list) ? LB_GETCOUNT : LVM_GETITEMCOUNT, 0, 0);
+}
+
+// The visible list view with the most rows; a window without list views: its list box with
+// the most rows.
 HWND LargestList(HWND top)
 {
     HWND best = nullptr;
     LRESULT bestCount = -1;
     wchar_t cls[64];
-    for (HWND child : Children(top)) {
-        GetClassNameW(child, cls, 64);
-        if (std::wcscmp(cls, WC_LISTVIEWW) != 0 || !IsWindowVisible(child))
-            continue;
-        const LRESULT count = SendMessageW(child, LVM_GETITEMCOUNT, 0, 0);
-        if (count > bestCount) {
-            best = child;
-            bestCount = count;
+    for (const wchar_t* kind : {WC_LISTVIEWW, L"LISTBOX"}) {
+        for (HWND child : Children(top)) {
+            GetClassNameW(child, cls, 64);
+            if (_wcsicmp(cls, kind) != 0 || !IsWindowVisible(child))
+                continue;
+            const LRESULT count = RowCount(child);
+            if (count > bestCount) {
+                best = child;
+                bestCount = count;
+            }
         }
+        if (best)
+            return best;
     }
     return best;
 }
@@ -130,7 +149,7 @@ bool WaitRows(HWND top, long rows, DWORD timeoutMs)
     const ULONGLONG end = GetTickCount64() + timeoutMs;
     for (;;) {
         HWND list = LargestList(top);
-        if (list && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) >= rows)
+        if (list && RowCount(list) >= rows)
             return true;
         if (GetTickCount64() >= end) {
             std::fwprintf(stderr, L"labclick: fewer than %ld rows\n", rows);
@@ -143,7 +162,7 @@ bool WaitRows(HWND top, long rows, DWORD timeoutMs)
 bool SelectRow(HWND top, long row)
 {
     HWND list = LargestList(top);
-    if (!list || row < 1 || SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) < row) {
+    if (!list || row < 1 || RowCount(list) < row) {
         std::fwprintf(stderr, L"labclick: no row %ld\n", row);
         return false;
     }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Inside a wine session: starts the lab, points the browser at it, runs the browser.
+# Inside a wine session: starts the lab (master, game servers, map mirror), points the
+# browser at it, runs the browser.
 #   demo-run.sh BIN_FOLDER SCREENSHOT
 set -euo pipefail
 bin=$1
@@ -26,6 +27,23 @@ wine "$app/labmaster.exe" --port $master_port --list "$winwork\\servers.txt" \
      --log "$winwork\\master.log" --seconds 900 >/dev/null 2>&1 &
 pids+=($!)
 
+# The map mirror holds every map the lab servers run; the fake game folder has them all but
+# bloodgulch, and mirrors.ini lists the lab mirror first.
+lab_maps=bloodgulch,sidewinder,dangercanyon,deathisland,icefields,infinity,ratrace,hangemhigh,damnation,chillout,prisoner,carousel,boardingaction,wizard,longest,putput,beavercreek,timberland,gephyrophobia
+missing_map=bloodgulch
+mkdir -p "$work/mirror" "$app/maps"
+wine "$app/labmapsite.exe" --folder "$winwork\\mirror" --maps "$lab_maps" --size 3000000 --rate 400000 >/dev/null 2>&1
+wine "$app/labmirror.exe" --scenario "$winwork\\mirror\\scenario.txt" --port-out "$winwork\\mirror.port" \
+     --log "$winwork\\mirror.log" --seconds 900 >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/mirror.port" ] && break; sleep 0.1; done
+mirror_url="http://127.0.0.1:$(cat "$work/mirror.port")/maps/"
+for map in ${lab_maps//,/ }; do
+  [ "$map" = "$missing_map" ] || echo "lab map" >"$app/maps/$map.map"
+done
+printf '[TORVANE MAP MIRRORS]\r\n[MIRRORCOUNT]\r\nMirrors=2\r\n[1]\r\nMirror=%s\r\n[2]\r\nMirror=http://mirror.torvanex.example/repository/\r\nmirrorurl=http://mirror.torvanex.example/\r\n' \
+       "$mirror_url" >"$app/mirrors.ini"
+
 wine reg add 'HKCU\Software\brimlow\TorvaneX\Settings\Parameters' /v MasterServer /t REG_SZ \
      /d "127.0.0.1:$master_port" /f >/dev/null 2>&1
 # The game folder is the lab's fake game, so joining a server starts it.
@@ -33,7 +51,8 @@ wine reg add 'HKCU\Software\brimlow\TorvaneX\Settings' /v InitDir /t REG_SZ \
      /d "$(winepath -w "$app")" /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\brimlow\TorvaneX\Settings\Parameters' /v splash /t REG_SZ /d 1 /f >/dev/null 2>&1
 
-echo "Lab: master on 127.0.0.1:$master_port, $(wc -l <"$work/servers.txt") game servers from port $first_port."
+echo "Lab: master on 127.0.0.1:$master_port, $(wc -l <"$work/servers.txt") game servers from port $first_port,"
+echo "     map mirror at $mirror_url (the game folder lacks $missing_map)."
 if [ -n "${TORVANE_USE_DISPLAY:-}" ]; then
   echo "Torvane X is open on your display; close it to end the demo."
   wine "$app/torvanex.exe"
@@ -58,7 +77,33 @@ if [ -x "$app/labclick.exe" ]; then
   snap "$work/grid.png"
   click --press "Query" --pause 2000 || echo "labclick: query failed"
   snap "$work/detail.png"
-  convert "$work/grid.png" "$work/detail.png" +append "$shot"
+  # Fetch the missing map: Download opens the mirror window, selecting the lab mirror
+  # searches it for the server's map, Map List shows its index and the picker downloads
+  # the first map listed (the missing one) and installs it.
+  mirror() { wine "$app/labclick.exe" --window-prefix "Torvane X - Select Download Mirror" --timeout 30 "$@" 2>&1; }
+  # The main window's title now begins with the queried server.
+  wine "$app/labclick.exe" --window-prefix " [ " --timeout 30 --press "Download" --pause 2000 2>&1 ||
+    echo "labclick: the mirror window did not open"
+  mirror --select-row 1 --pause 500 || echo "labclick: no mirror to select"
+  if [ ! -f "$app/maps/$missing_map.map" ]; then
+    mirror --press "Map List" >/dev/null &
+    sleep 3
+    wine "$app/labclick.exe" --window-prefix " Mirror Index" --timeout 30 --press "Download" >/dev/null 2>&1 &
+    sleep 4
+    window=$(xdotool search --name "Torvane X - Select Download Mirror" 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && import -window "$window" "$work/mirror.png"
+  fi
+  for _ in $(seq 120); do [ -s "$app/maps/$missing_map.map" ] && break; sleep 0.5; done
+  if [ -s "$app/maps/$missing_map.map" ]; then
+    echo "Installed from the lab mirror: maps\\$missing_map.map ($(stat -c %s "$app/maps/$missing_map.map") bytes)"
+  else
+    echo "The missing map was not installed."
+  fi
+  if [ -f "$work/mirror.png" ]; then
+    convert "$work/grid.png" "$work/detail.png" "$work/mirror.png" +append "$shot"
+  else
+    convert "$work/grid.png" "$work/detail.png" +append "$shot"
+  fi
 else
   sleep 5
   snap "$shot"
