@@ -104,7 +104,7 @@ frmMirror::~frmMirror()
     for (HGDIOBJ object : {static_cast<HGDIOBJ>(font_), static_cast<HGDIOBJ>(bold_), static_cast<HGDIOBJ>(big_),
                            static_cast<HGDIOBJ>(arrows_), static_cast<HGDIOBJ>(link_),
                            static_cast<HGDIOBJ>(backBrush_), static_cast<HGDIOBJ>(panelBrush_),
-                           static_cast<HGDIOBJ>(listBrush_)})
+                           static_cast<HGDIOBJ>(listBrush_), static_cast<HGDIOBJ>(framedBrush_)})
         if (object)
             DeleteObject(object);
 }
@@ -161,6 +161,7 @@ bool frmMirror::create()
         backBrush_ = CreateSolidBrush(kBack);
         panelBrush_ = CreateSolidBrush(kTopBack);
         listBrush_ = CreateSolidBrush(kListBack);
+        framedBrush_ = CreateSolidBrush(kPanelBack);
     }
     INITCOMMONCONTROLSEX common{sizeof common, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&common);
@@ -357,10 +358,8 @@ LRESULT frmMirror::handle(UINT message, WPARAM wParam, LPARAM lParam)
         GetClientRect(hwnd_, &client);
         FillRect(dc, &client, backBrush_);
         FillRect(dc, &kTopFrame, panelBrush_);
-        HBRUSH panel = CreateSolidBrush(kPanelBack);
-        FillRect(dc, &kListFrame, panel);
-        FillRect(dc, &kStatusFrame, panel);
-        DeleteObject(panel);
+        FillRect(dc, &kListFrame, framedBrush_);
+        FillRect(dc, &kStatusFrame, framedBrush_);
         HBRUSH border = CreateSolidBrush(RGB(160, 168, 190));
         FrameRect(dc, &kListFrame, border);
         FrameRect(dc, &kStatusFrame, border);
@@ -383,8 +382,7 @@ LRESULT frmMirror::handle(UINT message, WPARAM wParam, LPARAM lParam)
         const bool onPanel = PtInRect(&kListFrame, p) || PtInRect(&kStatusFrame, p);
         SetBkColor(dc, onPanel ? kPanelBack : kBack);
         SetBkMode(dc, OPAQUE);
-        static HBRUSH panel = CreateSolidBrush(kPanelBack);
-        return reinterpret_cast<LRESULT>(onPanel ? panel : backBrush_);
+        return reinterpret_cast<LRESULT>(onPanel ? framedBrush_ : backBrush_);
     }
     case WM_CTLCOLORLISTBOX:
         SetBkColor(reinterpret_cast<HDC>(wParam), kListBack);

@@ -190,7 +190,7 @@ private:
     bool transferEnded_ = false;
     std::vector<Leftover> leftovers_;
     HFONT font_ = nullptr, bold_ = nullptr, big_ = nullptr, arrows_ = nullptr, link_ = nullptr;
-    HBRUSH backBrush_ = nullptr, panelBrush_ = nullptr, listBrush_ = nullptr;
+    HBRUSH backBrush_ = nullptr, panelBrush_ = nullptr, listBrush_ = nullptr, framedBrush_ = nullptr;
 
     int running_ = 0;
     bool closing_ = false;
