@@ -1,5 +1,6 @@
 #include "app/mapdownloads.h"
 
+#include "app/mapcheck.h"
 #include "app/services.h"
 #include "core/listfiles.h"
 #include "core/listformat.h"
@@ -17,7 +18,30 @@ constexpr wchar_t kNoServerMap[] = L"[...]";
 
 MapDownloads::MapDownloads(frmMain& form) : folder(core::AppFolder()), form_(form), mirror_(*this)
 {
-    form_.setCommandSteps(cmd::DownloadMap, {[this] { ShowMirrorWindow(); }});
+    if (auto* check = form_.feature<MapCheck>()) {
+        // The installed-map check, its Download button (command 41) and the map links reach
+        // this window through the check's side of it.
+        checkMapInstalled = [check](const std::wstring& mapFileName) { check->CheckMapInstalled(mapFileName); };
+        check->mirror.setMap = [this](const std::wstring& map) { mirror_.lblMap(map); };
+        check->mirror.map = [this] { return mirror_.lblMap(); };
+        check->mirror.cancelIt = [this] { mirror_.cancelIt(); };
+        check->mirror.visible = [this] { return mirror_.Visible(); };
+        check->mirror.show = [this] { mirror_.Show(); };
+        check->mirror.hide = [this] {
+            if (mirror_.Load())
+                mirror_.Hide();
+        };
+        check->mirror.setFocus = [this] {
+            if (mirror_.loaded())
+                SetFocus(mirror_.hwnd());
+        };
+        check->mirror.reloadMirrors = [this] {
+            mirror_.Clear();
+            mirror_.LoadMirrors(programFolder() + core::kMirrorsFile);
+        };
+    } else {
+        form_.setCommandSteps(cmd::DownloadMap, {[this] { ShowMirrorWindow(); }});
+    }
     // The download control's overwrite question uses the program's input box.
     maps::DownLoadControl::SetInputBox([](const std::wstring& prompt, const std::wstring& title,
                                           const std::wstring& defaultText) {
