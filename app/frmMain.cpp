@@ -1091,6 +1091,8 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
         if (l == 0 && code == 0) {
             if (id == static_cast<int>(kMnuExit))
                 mnuExit_Click();
+            else
+                events_.menuCommand.raise(id);
             return 0;
         }
         if (id == idTxtIP && code == EN_CHANGE) {
@@ -1101,6 +1103,12 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
             events_.controlCommand.raise(reinterpret_cast<void*>(l), code);
         break;
     }
+    case WM_HSCROLL:
+        if (l != 0) {
+            events_.controlScroll.raise(reinterpret_cast<void*>(l), LOWORD(w), HIWORD(w));
+            return 0;
+        }
+        break;
     case WM_NOTIFY: {
         LRESULT result = 0;
         if (grdServers.handleNotify(reinterpret_cast<NMHDR*>(l), result))

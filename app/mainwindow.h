@@ -41,6 +41,10 @@ struct MainEvents {
     // A control of the main window reports an event (its notification code), such as a list
     // box's new selection.
     core::Event<void*, int> controlCommand; // the control's window, the code
+    // An item of the window's own menus was chosen (its identifier), Exit apart.
+    core::Event<int> menuCommand;
+    // A scroll bar control was moved: the control's window, the scroll code, the thumb's place.
+    core::Event<void*, int, int> controlScroll;
 };
 
 class MainWindowAccess {

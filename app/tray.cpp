@@ -28,7 +28,6 @@ void Check(HRESULT result)
         throw base::AppError(5, L"Invalid procedure call or argument");
 }
 
-constexpr UINT_PTR kWindowHookId = 0x7472; // the main window's hook of this feature
 constexpr int kIconsScrollMax = 10;
 
 } // namespace
@@ -77,17 +76,16 @@ TrayWiring::TrayWiring(frmMain& form) : form_(form)
     if (cTray_)
         cTray_->SetEventSink(this);
     SetScrollRange(form_.hsIcons, SB_CTL, 0, kIconsScrollMax, FALSE);
-    if (form_.hwnd())
-        SetWindowSubclass(form_.hwnd(), WindowHook, kWindowHookId, reinterpret_cast<DWORD_PTR>(this));
-    onUnloading_ = form_.events().unloading.listen([this] { ReleaseTray(); });
+    MainEvents& events = form_.events();
+    onUnloading_ = events.unloading.listen([this] { ReleaseTray(); });
+    onMenu_ = events.menuCommand.listen([this](int id) { menuCommand(id); });
+    onCommand_ = events.controlCommand.listen(
+        [this](void* control, int code) { controlCommand(static_cast<HWND>(control), code); });
+    onScroll_ = events.controlScroll.listen(
+        [this](void* control, int code, int thumb) { controlScroll(static_cast<HWND>(control), code, thumb); });
 }
 
-TrayWiring::~TrayWiring()
-{
-    if (form_.hwnd())
-        RemoveWindowSubclass(form_.hwnd(), WindowHook, kWindowHookId);
-    ReleaseTray();
-}
+TrayWiring::~TrayWiring() { ReleaseTray(); }
 
 void TrayWiring::ReleaseTray()
 {
@@ -206,63 +204,58 @@ void TrayWiring::handle(F&& handler)
         ShowPopMsg(*outcome.toast);
 }
 
-LRESULT CALLBACK TrayWiring::WindowHook(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data)
+void TrayWiring::menuCommand(int id)
 {
-    auto* self = reinterpret_cast<TrayWiring*>(data);
-    const frmMain& form = self->form_;
-    if (message == WM_COMMAND) {
-        const auto control = reinterpret_cast<HWND>(l);
-        const UINT id = LOWORD(w);
-        const UINT code = HIWORD(w);
-        if (!control && code == 0 && id == frmMain::kMnuRestore) {
-            self->handle([self] { self->mnuRestore_Click(); });
-            return 0;
-        }
-        if (!control && code == 0 && id == frmMain::kMnuAbout) {
-            self->handle([self] { self->mnuAbout_Click(); });
-            return 0;
-        }
-        if (control && code == BN_CLICKED) {
-            if (control == form.chkTray)
-                self->handle([self] { self->chkTray_Click(); });
-            else if (control == form.chkMin)
-                self->handle([self] { self->chkMin_Click(); });
-            else if (control == form.chkPersistent)
-                self->handle([self] { self->chkPersistent_Click(); });
-        }
-        if (control && control == form.lstTray && code == LBN_SELCHANGE)
-            self->handle([self] { self->lstTray_Click(); });
-    } else if (message == WM_HSCROLL && reinterpret_cast<HWND>(l) == form.hsIcons) {
-        const int code = LOWORD(w);
-        int position = GetScrollPos(form.hsIcons, SB_CTL);
-        switch (code) {
-        case SB_LINELEFT:
-        case SB_PAGELEFT:
-            --position;
-            break;
-        case SB_LINERIGHT:
-        case SB_PAGERIGHT:
-            ++position;
-            break;
-        case SB_THUMBPOSITION:
-            position = HIWORD(w);
-            break;
-        case SB_LEFT:
-            position = 0;
-            break;
-        case SB_RIGHT:
-            position = kIconsScrollMax;
-            break;
-        default:
-            return DefSubclassProc(window, message, w, l);
-        }
-        SetScrollPos(form.hsIcons, SB_CTL, std::clamp(position, 0, kIconsScrollMax), TRUE);
-        self->hsIcons_Change();
-        return 0;
-    } else if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, WindowHook, kWindowHookId);
+    if (id == frmMain::kMnuRestore)
+        handle([this] { mnuRestore_Click(); });
+    else if (id == frmMain::kMnuAbout)
+        handle([this] { mnuAbout_Click(); });
+}
+
+void TrayWiring::controlCommand(HWND control, int code)
+{
+    const frmMain& form = form_;
+    if (code == BN_CLICKED) {
+        if (control == form.chkTray)
+            handle([this] { chkTray_Click(); });
+        else if (control == form.chkMin)
+            handle([this] { chkMin_Click(); });
+        else if (control == form.chkPersistent)
+            handle([this] { chkPersistent_Click(); });
     }
-    return DefSubclassProc(window, message, w, l);
+    if (control == form.lstTray && code == LBN_SELCHANGE)
+        handle([this] { lstTray_Click(); });
+}
+
+void TrayWiring::controlScroll(HWND control, int code, int thumb)
+{
+    const frmMain& form = form_;
+    if (control != form.hsIcons)
+        return;
+    int position = GetScrollPos(form.hsIcons, SB_CTL);
+    switch (code) {
+    case SB_LINELEFT:
+    case SB_PAGELEFT:
+        --position;
+        break;
+    case SB_LINERIGHT:
+    case SB_PAGERIGHT:
+        ++position;
+        break;
+    case SB_THUMBPOSITION:
+        position = thumb;
+        break;
+    case SB_LEFT:
+        position = 0;
+        break;
+    case SB_RIGHT:
+        position = kIconsScrollMax;
+        break;
+    default:
+        return;
+    }
+    SetScrollPos(form.hsIcons, SB_CTL, std::clamp(position, 0, kIconsScrollMax), TRUE);
+    hsIcons_Change();
 }
 
 HRESULT TrayWiring::QueryInterface(REFIID riid, void** object)

@@ -78,12 +78,18 @@ private:
     // Runs a handler from a window message: its error shows as the dispatcher shows one.
     template <typename F>
     void handle(F&& handler);
-    static LRESULT CALLBACK WindowHook(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    // The window's messages for the tray menu and the Tools view's tray controls.
+    void menuCommand(int id);
+    void controlCommand(HWND control, int code);
+    void controlScroll(HWND control, int code, int thumb);
 
     frmMain& form_;
     docklet::_SysTray* cTray_ = nullptr;
     winhandle::ImageList iconPicture_;
     core::Subscription onUnloading_;
+    core::Subscription onMenu_;
+    core::Subscription onCommand_;
+    core::Subscription onScroll_;
 };
 
 void InstallTrayWiring(frmMain& form);
