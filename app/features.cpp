@@ -1,6 +1,8 @@
 #include "app/features.h"
 
 #include "app/autoswitch.h"
+#include "app/buddies.h"
+#include "app/favescommands.h"
 #include "app/favorites.h"
 #include "app/filecommands.h"
 #include "app/links.h"
@@ -9,6 +11,10 @@
 #include "app/mapdownloads.h"
 #include "app/ping.h"
 #include "app/gamelaunch.h"
+#include "app/gridmenu.h"
+#include "app/inputboxes.h"
+#include "app/playerlist.h"
+#include "app/playersearch.h"
 #include "app/query.h"
 #include "app/refresh.h"
 #include "app/theme.h"
@@ -25,6 +31,13 @@ void InstallFeatures(frmMain& form)
     InstallAutoSwitches(form);
     InstallGameLaunch(form);
     InstallColorTheme(form);
+    // The buddies load before the favourites list is skinned, the skin before its rows.
+    InstallBuddies(form);
+    InstallFaveCommands(form);
+    InstallPlayerSearch(form);
+    InstallInputBoxes(form);
+    InstallPlayerList(form);
+    InstallGridMenu(form);
     InstallFavorites(form);
     InstallTrayWiring(form);
     InstallMapCheck(form);

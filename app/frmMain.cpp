@@ -620,13 +620,16 @@ void frmMain::createControls()
     txtIP2 = edit(picFaves2.hwnd, idOther, 1320, 795, 2400, 330);
     txtPort2 = edit(picFaves2.hwnd, idOther, 1320, 1305, 1200, 330);
     cmbGameType = combo(picFaves2.hwnd, idOther, 1320, 1815, 2400);
-    for (const wchar_t* type : {L"Undefined", L"Ctf", L"Slayer", L"Oddball", L"King", L"Race"})
+    for (const wchar_t* type : kFaveGameTypes)
         SendMessageW(cmbGameType, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type));
     txtPass = edit(picFaves2.hwnd, idOther, 1320, 2325, 2400, 330, ES_PASSWORD);
     txtID = edit(picFaves2.hwnd, idOther, 0, 0, 600, 300);
     ShowWindow(txtID, SW_HIDE);
-    List1 = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD, 0, 0, 1, 1, picFaves2.hwnd, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
+    List1 = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT | LBS_NOSEL,
+                            0, 0, 1, 1, picFaves2.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(List1, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    SetControlColors(List1, kText, kPanelBack);
+    place(List1, 180, 3840, 3540, 1140);
 
     // The rest of the label array exists for the theme to colour; the chat panel holds it.
     for (size_t i = 0; i < lblText.size(); ++i)
@@ -1111,6 +1114,10 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
         break;
     case WM_NOTIFY: {
         LRESULT result = 0;
+        bool handled = false;
+        controlNotify.raise(*reinterpret_cast<NMHDR*>(l), result, handled);
+        if (handled)
+            return result;
         if (grdServers.handleNotify(reinterpret_cast<NMHDR*>(l), result))
             return result;
         break;

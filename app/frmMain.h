@@ -86,6 +86,9 @@ public:
     void runCommand(CommandIndex command) override { cmdMenu_Click(command); }
     void showNotice(const std::wstring& text) override;
     MainEvents& events() override { return events_; }
+    // WM_NOTIFY of the plain controls (the list views) for the features that handle them.
+    // A listener sets `handled` when the window should do nothing more with it.
+    core::Event<const NMHDR&, LRESULT&, bool&> controlNotify;
 
     // Layout, grid, detail panes.
     void ArrangeMainForm();

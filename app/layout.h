@@ -24,7 +24,7 @@ inline constexpr int kFixedHeight = kTopBand + kStatusStripHeight; // 1410
 inline constexpr int kSideColumnWidth = 3900;
 inline constexpr int kViewHeadingHeight = 480;
 inline constexpr int kServersToolbarHeight = 540;
-inline constexpr int kFaveEditorHeight = 4440;
+inline constexpr int kFaveEditorHeight = 5160;
 
 // Smallest client area the window allows, so every panel keeps a usable size.
 inline constexpr int kMinClientWidth = 12900; // the nine tabs fit

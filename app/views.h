@@ -50,5 +50,9 @@ std::optional<ViewRow> FindView(CommandIndex index);
 CommandIndex ShowTabCommand(std::wstring_view someTab);
 
 inline constexpr wchar_t kGameTypeUndefined[] = L"Undefined";
+// The favourite editor's game types, in the order its box lists them.
+inline constexpr const wchar_t* kFaveGameTypes[] = {
+    kGameTypeUndefined, L"CTF",       L"Slayer",       L"Juggernaut", L"King",       L"Crazy King", L"Race",
+    L"Oddball",         L"Assault",   L"Team Slayer",  L"Team Oddball", L"Team Race", L"Custom Mod", L"Other"};
 
 } // namespace app

@@ -213,14 +213,22 @@ void AddMirrorToIni(const std::wstring& path, const std::wstring& url)
 
 void AddBuddy(const std::wstring& name, const std::wstring& lastServer, const ShowPopupFn& showPopup)
 {
+    AddBuddy(AppFolder() + kBuddiesFile, name, lastServer, showPopup);
+}
+
+bool AddBuddy(const std::wstring& path, const std::wstring& name, const std::wstring& lastServer,
+              const ShowPopupFn& showPopup)
+{
     try {
-        AddBuddyToIni(AppFolder() + kBuddiesFile, 0, name, lastServer);
+        AddBuddyToIni(path, 0, name, lastServer);
+        return true;
     } catch (const base::Error& failure) {
         const base::AppError error = base::ToAppError(failure);
         if (showPopup)
             showPopup(L"Problem Adding Buddy: Error " + std::to_wstring(error.number()) + L" - Description: " +
                           error.description() + L".",
                       L"");
+        return false;
     }
 }
 

@@ -62,6 +62,9 @@ using ShowPopupFn = std::function<void(const std::wstring& message, const std::w
 
 // Appends to buddies.ini in the program's folder; a failure shows the balloon instead.
 void AddBuddy(const std::wstring& name, const std::wstring& lastServer, const ShowPopupFn& showPopup);
+// The same for the buddies.ini at `path`; true when the buddy was appended.
+bool AddBuddy(const std::wstring& path, const std::wstring& name, const std::wstring& lastServer,
+              const ShowPopupFn& showPopup);
 
 // Rewrites the favourite of section editor.txtID; the count stays.
 void UpdateFaveFromEditor(const std::wstring& path, const FaveEditorFields& editor);

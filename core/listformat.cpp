@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/error.h"
+#include "core/wholenumber.h"
 
 namespace core {
 
@@ -16,33 +17,17 @@ IniDocument NewCountedList(const CountedIniList& list)
     return doc;
 }
 
-// A whole decimal number with optional surrounding blanks and sign.
+// A list count: a number as the program reads numbers ("5.6" is 6), up to 16 bits.
 std::optional<long> WholeNumber(std::wstring_view text)
 {
-    while (!text.empty() && text.front() == L' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == L' ')
-        text.remove_suffix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == L'-' || text.front() == L'+')) {
-        negative = text.front() == L'-';
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.size() > 9)
-        return std::nullopt;
-    long value = 0;
-    for (wchar_t c : text) {
-        if (c < L'0' || c > L'9')
-            return std::nullopt;
-        value = value * 10 + (c - L'0');
-    }
-    return negative ? -value : value;
+    const auto n = ToWholeNumber(text, -999999999LL, 999999999LL);
+    return n ? std::optional<long>(static_cast<long>(*n)) : std::nullopt;
 }
 
 int LoadCount(const IniDocument& doc, const CountedIniList& list)
 {
-    const auto count = WholeNumber(doc.Read(list.countSection, list.countKey));
-    return count && *count > 0 && *count <= 32767 ? static_cast<int>(*count) : 0;
+    const auto count = ToInt16(doc.Read(list.countSection, list.countKey));
+    return count && *count > 0 ? *count : 0;
 }
 
 std::wstring Section(int number) { return std::to_wstring(number); }

@@ -137,6 +137,30 @@ TEST(ListFiles, AppendGoesAfterTheCountEvenOverAStaleSection)
     EXPECT_EQ(missing.Text(), L"") << "nothing is written before the count is known";
 }
 
+TEST(ListFiles, CountsReadAsTheProgramReadsNumbers)
+{
+    struct Case {
+        const wchar_t* count;
+        size_t loaded;   // rows a load reads
+        const wchar_t* after; // the count after an append; empty when the append fails
+    };
+    const Case cases[] = {
+        {L"2", 2, L"3"},    {L" 2 ", 2, L"3"}, {L"1.6", 2, L"3"}, {L"2.5", 2, L"3"}, {L"1.4", 1, L"2"},
+        {L"0", 0, L"1"},    {L"-1", 0, L"0"},  {L"abc", 0, L""},  {L"", 0, L""},     {L"40000", 0, L""},
+    };
+    for (const Case& c : cases) {
+        core::IniDocument doc(std::wstring(L"[TORVANE MOFOS]\r\n[MOFOCOUNT]\r\nBuddies=") + c.count +
+                              L"\r\n[1]\r\nbuddyname=A\r\n[2]\r\nbuddyname=B\r\n[3]\r\nbuddyname=C\r\n");
+        EXPECT_EQ(core::BuddiesFrom(doc).size(), c.loaded) << c.count;
+        try {
+            core::AppendBuddy(doc, {L"New", L""});
+            EXPECT_EQ(doc.Read(L"MOFOCOUNT", L"Buddies"), c.after) << c.count;
+        } catch (const base::Error&) {
+            EXPECT_EQ(std::wstring(c.after), L"") << c.count;
+        }
+    }
+}
+
 TEST(ListFiles, UpdateRewritesOneSectionInPlace)
 {
     core::IniDocument doc = core::FavoritesIniFor({{L"A", L"1.1.1.1:1", L"CTF", L"p"}, {L"B", L"2.2.2.2:2", L"CTF", L""}});

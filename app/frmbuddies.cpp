@@ -1,0 +1,321 @@
+#include "app/frmbuddies.h"
+
+#include "app/faveslook.h"
+#include "app/icons.h"
+#include "app/popupmenu.h"
+#include "core/listfiles.h"
+#include "core/programname.h"
+#include "pinboard/storedbag.h"
+
+#include <commctrl.h>
+
+namespace app {
+
+namespace {
+
+constexpr wchar_t kBuddiesClass[] = L"TorvaneXBuddies";
+constexpr COLORREF kBack = RGB(10, 14, 34);
+constexpr COLORREF kText = RGB(247, 247, 247);
+constexpr COLORREF kDimText = RGB(160, 170, 200);
+constexpr COLORREF kAccent = RGB(255, 196, 64);
+constexpr COLORREF kButtonFace = RGB(30, 40, 82);
+constexpr COLORREF kButtonHover = RGB(44, 62, 122);
+const controls::FontDesc kButtonFont{L"Tahoma", 8.25};
+
+// Pixels at 96 dots per inch; the list keeps its design size of 209 x 337.
+constexpr int kMargin = 12, kListTop = 56, kListWidth = 209, kListHeight = 337;
+constexpr int kClientWidth = kMargin * 2 + kListWidth;
+constexpr int kBoxTop = kListTop + kListHeight + 10;
+constexpr int kButtonTop = kBoxTop + 30;
+constexpr int kClientHeight = kButtonTop + 24 + kMargin;
+constexpr int kListId = 3001, kBuddyBoxId = 3002, kButtonBaseId = 3100;
+
+std::wstring TextOf(HWND box)
+{
+    if (!box)
+        return {};
+    const int length = GetWindowTextLengthW(box);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(box, text.data(), length + 1)));
+    return text;
+}
+
+} // namespace
+
+frmBuddies::frmBuddies(BuddiesWindowHost host, const std::wstring& buddiesPath)
+    : host_(std::move(host)), path_(buddiesPath)
+{
+}
+
+frmBuddies::~frmBuddies()
+{
+    if (hwnd_ && IsWindow(hwnd_)) {
+        unloading_ = true;
+        DestroyWindow(hwnd_);
+    }
+    core::UnregisterForm(this);
+}
+
+bool frmBuddies::Load()
+{
+    if (hwnd_)
+        return true;
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+        wc.lpszClassName = kBuddiesClass;
+        RegisterClassW(&wc);
+        registered = true;
+    }
+    constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    RECT frame{0, 0, kClientWidth, kClientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    hwnd_ = CreateWindowExW(0, kBuddiesClass, kBuddiesCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), this);
+    if (!hwnd_)
+        return false;
+    unloading_ = false;
+    core::RegisterForm(this);
+    Form_Load();
+    return true;
+}
+
+bool frmBuddies::Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
+
+void frmBuddies::Show(int showCommand)
+{
+    if (Load())
+        ShowWindow(hwnd_, showCommand);
+}
+
+void frmBuddies::Hide()
+{
+    if (hwnd_)
+        ShowWindow(hwnd_, SW_HIDE);
+}
+
+void frmBuddies::createControls()
+{
+    font_.reset(CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma"));
+    headingFont_.reset(CreateFontW(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma"));
+    back_.create(hwnd_, L"PicBuddies", kBack);
+    MoveWindow(back_.hwnd, 0, 0, kClientWidth, kClientHeight, FALSE);
+    const auto label = [this](const wchar_t* text, int left, int top, int width, int height, COLORREF colour,
+                              HFONT font) {
+        HWND control = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_NOPREFIX, left, top, width,
+                                       height, back_.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SetControlColors(control, colour, kBack);
+        return control;
+    };
+    lblTitle = label(core::kProgramName, kMargin, 8, kListWidth, 22, kAccent, headingFont_.get());
+    Label3 = label(L"Buddy List", kMargin, 36, 100, 16, kDimText, font_.get());
+    Label1 = label(L"Last Found on:", kMargin + 110, 36, kListWidth - 110, 16, kDimText, font_.get());
+    Label2 = label(L"Buddy:", kMargin, kBoxTop + 3, 44, 16, kDimText, font_.get());
+    txtBuddy = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                               kMargin + 48, kBoxTop, kListWidth - 48, 22, back_.hwnd,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kBuddyBoxId)), GetModuleHandleW(nullptr),
+                               nullptr);
+    SendMessageW(txtBuddy, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+
+    try {
+        myFaves1.create(back_.hwnd, kMargin, kListTop, kListWidth, kListHeight, kListId);
+        // The look stored with the window: a white list with blue highlights.
+        controls::PropertyBag look = BuddiesFavesStoredLook();
+        pinboard::BagProperties stored(look);
+        myFaves1->ReadStoredProperties(stored);
+    } catch (const std::exception&) {
+        // Without its list the window still opens; the buttons then fail quietly.
+    }
+    onShowMenu_ = myFaves1.onShowMenu.listen([this] { myFaves1_ShowMenu(); });
+
+    const wchar_t* captions[] = {L"Add", L"Delete", L""};
+    const int lefts[] = {kMargin, kMargin + 74, kMargin + 148};
+    cmdMenu.clear();
+    for (int i = 0; i < 3; ++i) {
+        controls::Ambient ambient;
+        ambient.container = back_.hwnd;
+        ambient.displayName = L"cmdMenu";
+        ambient.backColor = kBack;
+        ambient.font = kButtonFont;
+        auto button = imagebutton::rbButtons_H::CreateNew(
+            ambient, RECT{lefts[i], kButtonTop, lefts[i] + (i == kSearch ? kListWidth - 148 : 68), kButtonTop + 24},
+            kButtonBaseId + i);
+        if (!button)
+            continue;
+        button->DelayDrawing(true);
+        button->Caption(captions[i]);
+        button->ButtonStyle(3);
+        button->ShowFocusRect(false);
+        button->BackColor(kButtonFace);
+        button->HoverBackColor(kButtonHover);
+        button->ForeColor(kText);
+        button->events.Click = [this, i] { cmdMenu_Click(i); };
+        button->DelayDrawing(false);
+        cmdMenu.set(static_cast<size_t>(i), std::move(button));
+    }
+    // The search button shows a soldier with a looking glass's place: the grid's soldier.
+    if (cmdMenu.loaded(kSearch)) {
+        static winhandle::ImageList icons(CreateGridIcons());
+        cmdMenu[kSearch].PictureAlign(4);
+        cmdMenu[kSearch].HostPicture([images = icons.get()](HDC dc, const RECT& slot) {
+            ImageList_Draw(images, icon::Soldier, dc, slot.left, slot.top, ILD_TRANSPARENT);
+        });
+    }
+}
+
+void frmBuddies::Form_Load()
+{
+    createControls();
+    InitBuddiesFavesList(myFaves1, picScroll);
+    if (myFaves1.ListCount() == 0) {
+        if (myFaves1.created())
+            myFaves1.Clear();
+        LoadBuddies();
+    }
+}
+
+void frmBuddies::LoadBuddies()
+{
+    if (!myFaves1.created() || myFaves1.ListCount() > 0)
+        return;
+    for (const core::BuddyEntry& buddy : core::LoadBuddies(path_, myFaves1.ListCount()))
+        myFaves1.AddItem(L"", L"", buddy.lastServer, buddy.name);
+    markStored();
+}
+
+std::vector<core::BuddyEntry> frmBuddies::Rows()
+{
+    std::vector<core::BuddyEntry> rows;
+    const int count = myFaves1.ListCount();
+    for (int i = 1; i <= count; ++i) {
+        const FavesList::Row row = myFaves1.GetData(i);
+        rows.push_back({row.title, row.hostName});
+    }
+    return rows;
+}
+
+bool frmBuddies::changedSinceStored() { return myFaves1.created() && Rows() != stored_; }
+
+void frmBuddies::saveBuddies()
+{
+    const std::vector<core::BuddyEntry> rows = Rows();
+    core::saveBuddies(path_, rows);
+    stored_ = rows;
+}
+
+void frmBuddies::cmdMenu_Click(int Index)
+{
+    switch (Index) {
+    case kAdd: {
+        const std::wstring name = TextOf(txtBuddy);
+        const bool inStep = !changedSinceStored();
+        myFaves1.AddItem(L"", L"", L"", name);
+        if (core::AddBuddy(path_, name, L"", host_.showPopup) && inStep)
+            stored_.push_back({name, L""});
+        SetWindowTextW(txtBuddy, L"");
+        break;
+    }
+    case kDelete:
+        if (myFaves1.Selected() >= 1 && myFaves1.Selected() <= myFaves1.ListCount())
+            myFaves1.Remove(myFaves1.Selected());
+        try {
+            saveBuddies();
+        } catch (const std::exception&) {
+            // The list keeps the change; the unload tries again.
+        }
+        break;
+    case kSearch: {
+        const std::wstring name = TextOf(txtBuddy);
+        if (host_.searchPlayer)
+            host_.searchPlayer(name);
+        unloadForm();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmBuddies::clickBuddy() { cmdMenu_Click(kAdd); }
+
+void frmBuddies::myFaves1_ShowMenu()
+{
+    const int selected = myFaves1.Selected();
+    if (myFaves1.ListCount() == 0)
+        return;
+    const FavesList::Row row = myFaves1.GetData(selected);
+    std::vector<std::wstring> captions{kFindBuddyOnline};
+    if (!row.hostName.empty())
+        captions.push_back(kQueryThisServer);
+    switch (cPopupMenu(hwnd_).Popup(captions)) {
+    case 1:
+        SetWindowTextW(txtBuddy, row.title.c_str());
+        cmdMenu_Click(kSearch);
+        break;
+    case 2:
+        unloadForm();
+        if (host_.queryServer)
+            host_.queryServer(row.hostName);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmBuddies::Form_Unload()
+{
+    // Rows the list removed or moved by itself reach the file here.
+    if (changedSinceStored()) {
+        try {
+            saveBuddies();
+        } catch (const std::exception&) {
+            // The old file stays whole; there is nobody left to tell.
+        }
+    }
+}
+
+void frmBuddies::unloadForm()
+{
+    if (unloading_ || !hwnd_)
+        return;
+    unloading_ = true;
+    Form_Unload();
+    core::UnregisterForm(this);
+    DestroyWindow(hwnd_);
+}
+
+LRESULT CALLBACK frmBuddies::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<frmBuddies*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+        self->hwnd_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<frmBuddies*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(window, message, w, l);
+    return self->handle(window, message, w, l);
+}
+
+LRESULT frmBuddies::handle(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    switch (message) {
+    case WM_CLOSE:
+        unloadForm();
+        return 0;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        hwnd_ = nullptr;
+        core::UnregisterForm(this);
+        break;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+} // namespace app
