@@ -42,6 +42,7 @@ public:
     void addShape(Shape* shape) { shapes_.push_back(shape); }
     // A picture drawn at the top left (the "on"/"off" switches, the icon box).
     void setPicture(HIMAGELIST images, int index);
+    int picture() const { return picture_; }
 
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);

@@ -32,7 +32,12 @@ bool IsAlreadyFavorite(FavesList& list, const std::wstring& host, const core::Sh
 
 Favorites::Favorites(frmMain& form) : path(core::AppFolder() + core::kFavoritesFile), form_(form)
 {
-    // Start-up: the favourites when the file exists, a new empty file otherwise.
+    onUnload_ = form_.events().unloading.listen([this] { saveFaves(); });
+}
+
+void Favorites::LoadAtStartup(const std::wstring& favoritesPath)
+{
+    path = favoritesPath;
     try {
         if (core::PathExists(path))
             LoadFavorites(form_.myFaves1, path);
@@ -41,7 +46,6 @@ Favorites::Favorites(frmMain& form) : path(core::AppFolder() + core::kFavoritesF
     } catch (const std::exception&) {
         // A file that cannot be read or made leaves the list empty; the program goes on.
     }
-    onUnload_ = form_.events().unloading.listen([this] { saveFaves(); });
 }
 
 void Favorites::saveFaves()

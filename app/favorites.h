@@ -29,6 +29,8 @@ public:
 
     // favorites.ini beside the program.
     std::wstring path;
+    // At start-up: the favourites when the file exists, a new empty file otherwise.
+    void LoadAtStartup(const std::wstring& favoritesPath);
     void saveFaves();
 
 private:

@@ -15,6 +15,7 @@
 #include "app/inputboxes.h"
 #include "app/playerlist.h"
 #include "app/playersearch.h"
+#include "app/options.h"
 #include "app/query.h"
 #include "app/refresh.h"
 #include "app/theme.h"
@@ -24,6 +25,7 @@ namespace app {
 
 void InstallFeatures(frmMain& form)
 {
+    InstallOptionsTab(form);
     // In this order: the pings look at the refresh, the detail query at the pings.
     InstallListRefresh(form);
     InstallPings(form);

@@ -4,10 +4,10 @@
 #include "app/address.h"
 #include "app/faveslook.h"
 #include "app/features.h"
-#include "app/plugins.h"
 #include "app/gridcolumns.h"
 #include "app/icons.h"
 #include "app/services.h"
+#include "app/startup.h"
 #include "app/theme.h"
 #include "app/views.h"
 #include "base/apperror.h"
@@ -524,10 +524,23 @@ void frmMain::createControls()
             place(cmdColors->hWnd(), 8160, 4620, 1200, 375);
         }
     }
+    // The settings view's groups stand in the theme's boxes, their texts on the box colour:
+    // launch options, list and chat, the tab after a query, the game folder.
+    const RECT settingsBoxes[] = {{180, 120, 4620, 2300}, {180, 2400, 4620, 4260}, {4980, 120, 9480, 930},
+                                  {4980, 1860, 9480, 4260}};
     for (int i = 1; i <= 7; ++i) {
-        shpInfo[static_cast<size_t>(i)] = Shape{picSettings.hwnd, {}, RGB(224, 224, 224), RGB(70, 80, 130)};
+        RECT box{};
+        if (i <= 4) {
+            const RECT& t = settingsBoxes[i - 1];
+            box = {controls::PixelsFromTwips(t.left, dpi_), controls::PixelsFromTwips(t.top, dpi_),
+                   controls::PixelsFromTwips(t.right, dpi_), controls::PixelsFromTwips(t.bottom, dpi_)};
+        }
+        shpInfo[static_cast<size_t>(i)] = Shape{picSettings.hwnd, box, RGB(224, 224, 224), RGB(70, 80, 130)};
         picSettings.addShape(&shpInfo[static_cast<size_t>(i)]);
     }
+    // The status box takes the shapes' colour: a line around it keeps it apart from its box.
+    SetWindowLongW(picExeStatus.hwnd, GWL_STYLE, GetWindowLongW(picExeStatus.hwnd, GWL_STYLE) | WS_BORDER);
+    SetWindowPos(picExeStatus.hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     shpInfo[8] = Shape{picSettings.hwnd, {}, RGB(224, 224, 224), RGB(70, 80, 130), true, false};
 
     // Tools: plug-ins, tray options.
@@ -677,24 +690,10 @@ std::wstring frmMain::versionText(const wchar_t* prefix) const
 void frmMain::Form_Load()
 {
     createControls();
-    const std::wstring nameAndVersion = std::wstring(core::kProgramName) + L" " + ShortVersion();
-    SetText(lblVer, nameAndVersion);
-    SetText(txtAbout, nameAndVersion +
-                          L"\r\n\r\nA server browser for Halo: Custom Edition.\r\n"
-                          L"Find servers, see who is playing, and join with one click.");
-    ArrangeMainForm();
-    // The settings load opens the first view once it is on hand; until then, the servers.
-    cmdMenu_Click(cmd::ServersTab);
-    grdServers.setRedraw(false);
-    SetupServerGrid();
-    grdServers.setRedraw(true);
     ResetServerInfo();
+    // The handlers first: setting a control while loading runs its handler.
     InstallFeatures(*this);
-    // The colour theme, read and applied before the other settings are read.
-    if (ColorTheme* theme = feature<ColorTheme>())
-        theme->LoadColors();
-    if (Plugins* plugins = feature<Plugins>())
-        plugins->LoadPluginList();
+    RunStartup(*this);
 }
 
 void frmMain::ArrangeMainForm()
@@ -750,6 +749,15 @@ void frmMain::Form_Resize()
     ArrangeMainForm();
 }
 
+// Nothing drawn on the window's surface at run time stays: painting starts from its back
+// colour (the erase fills it).
+void frmMain::Form_Paint()
+{
+    PAINTSTRUCT paint;
+    BeginPaint(hwnd_, &paint);
+    EndPaint(hwnd_, &paint);
+}
+
 void frmMain::Form_QueryUnload()
 {
     unloading_ = true;
@@ -759,9 +767,17 @@ void frmMain::Form_QueryUnload()
 
 void frmMain::Form_Unload()
 {
-    // The favourites are saved here; releasing the tray object comes with its window.
+    // The favourites are saved while their list still exists.
     events_.unloading.raise();
+    unloadEverything();
+}
+
+void frmMain::Form_Terminate() { unloadEverything(); }
+
+void frmMain::unloadEverything()
+{
     core::UnloadAllForms2();
+    ReleaseTrayObject(*this);
     try {
         core::UnloadAllForms();
     } catch (...) {
@@ -951,7 +967,12 @@ void frmMain::grdServers_SelectionChange(long row, long)
     grdServers.setRedraw(true);
 }
 
-void frmMain::grdServers_UpdateCount() { SetText(lblCount, core::ServerCountText(grdServers.rows())); }
+// While the list filter is ticked the count is of the rows it leaves.
+void frmMain::grdServers_UpdateCount()
+{
+    const bool filtered = SendMessageW(chkOptions[4], BM_GETCHECK, 0, 0) == BST_CHECKED;
+    SetText(lblCount, core::ServerCountText(filtered ? grdServers.model().shownCount() : grdServers.rows()));
+}
 
 // ---------------------------------------------------------------- detail panes
 
@@ -1070,6 +1091,9 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
     case WM_SIZE:
         if (w != SIZE_MINIMIZED)
             Form_Resize();
+        return 0;
+    case WM_PAINT:
+        Form_Paint();
         return 0;
     case WM_ERASEBKGND: {
         RECT r;

@@ -100,9 +100,12 @@ public:
 
     // Window events.
     void Form_Load();
+    void Form_Paint();
     void Form_Resize();
     void Form_QueryUnload();
     void Form_Unload();
+    // The window object's end: every window unloaded, the tray object released.
+    void Form_Terminate();
     void txtIP_Change();
     void mnuExit_Click();
     void tmrRunning_Timer();
@@ -171,6 +174,7 @@ private:
     void stackViews();
     std::vector<CommandStep> commandSteps(CommandIndex index);
     void runView(CommandIndex index);
+    void unloadEverything();
     void applyTrap(long number, const std::wstring& description);
     void markTab(CommandIndex index);
     std::wstring versionText(const wchar_t* prefix) const;

@@ -8,8 +8,6 @@
 #include "core/codepage.h"
 #include "core/detailreply.h"
 #include "core/msgwait.h"
-#include "core/registry.h"
-#include "core/settings.h"
 #include "core/smallservices.h"
 #include "core/wholenumber.h"
 
@@ -24,7 +22,6 @@ namespace app {
 namespace {
 
 constexpr wchar_t kErrorQueryingServer[] = L"Error Querying Server";
-constexpr wchar_t kDefaultQueryTab[] = L"Players";
 constexpr int kPersonImage = 0; // ImageList1's first picture
 
 void AddListItem(HWND list, const std::wstring& text, int image, std::initializer_list<std::wstring> subItems)
@@ -92,17 +89,6 @@ DetailQuery::DetailQuery(frmMain& form) : form_(form)
     settingsTips.Attach(form.ListView1);
     gameTips.Attach(form.ListView4);
     vehicleTips.Attach(form.ListView5);
-
-    // The tab a query shows, as stored.
-    if (frmMain::Text(form.cmbShowTab).empty()) {
-        std::wstring tab = core::RegGetString(HKEY_CURRENT_USER, core::ParametersKey(), core::setting::querytab);
-        if (tab == core::kNotFound || tab.empty())
-            tab = kDefaultQueryTab;
-        if (SendMessageW(form.cmbShowTab, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                         reinterpret_cast<LPARAM>(tab.c_str())) == CB_ERR)
-            SendMessageW(form.cmbShowTab, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                         reinterpret_cast<LPARAM>(kDefaultQueryTab));
-    }
 
     form.setCommandSteps(cmd::ClearServer, {[this] {
                                                 frmMain::SetText(form_.txtIP, L"");

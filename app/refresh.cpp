@@ -83,7 +83,7 @@ void ListRefresh::showCounts()
     frmMain::SetText(form_.txtCTF, std::to_wstring(totals.ctf));
     frmMain::SetText(form_.txtSlayer, std::to_wstring(totals.slayer));
     frmMain::SetText(form_.txtOther, std::to_wstring(totals.other));
-    frmMain::SetText(form_.lblCount, core::ServerCountText(form_.grdServers.rows()));
+    form_.grdServers_UpdateCount();
 }
 
 void InstallListRefresh(frmMain& form) { form.addFeature(std::make_unique<ListRefresh>(form)); }

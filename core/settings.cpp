@@ -8,8 +8,15 @@ std::wstring& Root()
     static std::wstring root = kProgramSettingsRoot;
     return root;
 }
+std::wstring& GameKey()
+{
+    static std::wstring key = kGameKeyPath;
+    return key;
+}
 } // namespace
 
+const std::wstring& GameKeyPath() { return GameKey(); }
+void SetGameKeyPath(std::wstring path) { GameKey() = std::move(path); }
 const std::wstring& SettingsRoot() { return Root(); }
 void SetSettingsRoot(std::wstring root) { Root() = std::move(root); }
 std::wstring SettingsKey() { return Root() + L"\\brimlow\\TorvaneX\\Settings"; }

@@ -39,9 +39,13 @@ inline constexpr wchar_t querytab[] = L"querytab";
 inline constexpr wchar_t MasterServer[] = L"MasterServer"; // "host" or "host:port"
 } // namespace setting
 
-// The game's own key (read only): its "EXE Path" value is the game folder.
+// The game's own key (read only): its "EXE Path" value is the game folder, looked up under
+// HKEY_CURRENT_USER and then HKEY_LOCAL_MACHINE. Test programs move it below their own
+// settings root, so a game installed on the machine never shows in a test.
 inline constexpr wchar_t kGameKeyPath[] = L"SOFTWARE\\Microsoft\\Microsoft Games\\Halo";
 inline constexpr wchar_t kGameExePathValue[] = L"EXE Path";
+const std::wstring& GameKeyPath();
+void SetGameKeyPath(std::wstring path);
 
 // The master server the list comes from.
 struct MasterServerAddress {

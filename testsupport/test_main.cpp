@@ -50,6 +50,7 @@ int wmain(int argc, wchar_t** argv)
     StartWatchdog();
     const std::wstring root = OwnSettingsRoot();
     core::SetSettingsRoot(root);
+    core::SetGameKeyPath(root + L"\\Game");
     const int result = RUN_ALL_TESTS();
     RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str());
     return result;

@@ -5,6 +5,7 @@
 #include "app/services.h"
 #include "app/views.h"
 #include "base/apperror.h"
+#include "core/registry.h"
 #include "imagebutton/rblogic.h"
 #include "platform/controls/ticks.h"
 
@@ -33,6 +34,8 @@ protected:
     void SetUp() override
     {
         SetShowPopMsgHandler([this](const std::wstring& text) { toasts.push_back(text); });
+        // A player with the game: the start-up opens the servers view and enables Launch.
+        core::RegSetValue(HKEY_CURRENT_USER, core::SettingsKey(), core::setting::InitDir, REG_SZ, L"C:\\Games\\Halo");
         ASSERT_TRUE(form.Load());
         form.Show(SW_SHOWNOACTIVATE);
         toasts.clear();

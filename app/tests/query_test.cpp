@@ -83,6 +83,8 @@ class QueryLab : public testing::Test {
 protected:
     void SetUp() override
     {
+        // Each test starts from no stored options: the window's load restores them.
+        RegDeleteTreeW(HKEY_CURRENT_USER, core::ParametersKey().c_str());
         SetShowPopMsgHandler([this](const std::wstring& text) { toasts.push_back(text); });
         SetShowPopupHandler([this](const std::wstring& message, const std::wstring& title) {
             balloons.push_back(title + L": " + message);

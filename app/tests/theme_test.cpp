@@ -29,6 +29,8 @@ protected:
     {
         RegDeleteTreeW(HKEY_CURRENT_USER, kKey.c_str());
         ColorTheme::SetColorsKey(kKey);
+        // A player with the game: the start-up opens the servers view and asks for nothing.
+        core::RegSetValue(HKEY_CURRENT_USER, core::SettingsKey(), core::setting::InitDir, REG_SZ, L"C:\\Games\\Halo");
         SetShowPopMsgHandler([this](const std::wstring& text) { toasts.push_back(text); });
     }
     void TearDown() override
@@ -80,8 +82,9 @@ TEST_F(Theme, FirstStartWritesTheFiveDefaultsAndShowsThem)
         EXPECT_EQ(ListView_GetBkColor(list), RGB(224, 224, 224));
         EXPECT_EQ(ListView_GetTextColor(list), RGB(0, 0, 64));
     }
+    // The tab of the view the start-up opens is lit after the theme is applied.
     for (size_t i = 0; i < form.cmdMenu.size(); ++i)
-        if (form.cmdMenu.loaded(i)) {
+        if (form.cmdMenu.loaded(i) && i != static_cast<size_t>(cmd::ServersTab)) {
             EXPECT_EQ(form.cmdMenu[i].ForeColor(), 0xF7F7F7u) << i; // texts2 wins over texts
             EXPECT_EQ(form.cmdMenu[i].BackColor(), 0x400000u) << i;
             EXPECT_EQ(form.cmdMenu[i].GradientColor(), 0xE0E0E0u) << i;

@@ -5,6 +5,7 @@
 #include "app/services.h"
 #include "app/theme.h"
 #include "app/tray.h"
+#include "core/registry.h"
 #include "docklet/module.h"
 #include "docklet/systray.h"
 #include "platform/controls/ticks.h"
@@ -164,6 +165,8 @@ protected:
             return static_cast<_SysTray*>(g_lastTray);
         });
         SetShowPopMsgHandler([this](const std::wstring& text) { toasts.push_back(text); });
+        // A player with the game: the start-up asks for nothing.
+        core::RegSetValue(HKEY_CURRENT_USER, core::SettingsKey(), core::setting::InitDir, REG_SZ, L"C:\\Games\\Halo");
         ASSERT_TRUE(form.Load());
         form.Show(SW_SHOWNOACTIVATE);
         SetWindowSubclass(form.hwnd(), WatchMenus, 1, 0);

@@ -354,6 +354,10 @@ void vbalGrid::flushCount()
         ListView_SetItemCountEx(list_, model_.shownCount(),
                                 LVSICF_NOSCROLL | (repaintAll_ ? 0 : LVSICF_NOINVALIDATEALL));
     }
+    if (selectionMoved_) {
+        selectionMoved_ = false;
+        placeSelection();
+    }
     if (repaintAll_) {
         InvalidateRect(list_, nullptr, TRUE);
     } else if (dirtyFirst_ >= 0) {
@@ -447,8 +451,10 @@ void vbalGrid::setRowVisible(int row, bool visible)
     model_.setRowVisible(row, visible);
     if (!list_)
         return;
-    // The rows below move up or down: the list view repaints whole at the next pass.
+    // The rows below move up or down: the list view repaints whole at the next pass, and
+    // its selection moves with the selected row (keyboard moves start from it).
     repaintAll_ = true;
+    selectionMoved_ = true;
     syncCount();
 }
 
@@ -457,14 +463,20 @@ void vbalGrid::setSelectedRow(int row)
     model_.setSelectedRow(row);
     if (!list_)
         return;
-    selecting_ = true;
-    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
-    const int position = model_.shownPosition(model_.selectedRow());
-    if (position >= 0) {
-        ListView_SetItemState(list_, position, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    if (const int position = placeSelection(); position >= 0)
         ListView_EnsureVisible(list_, position, FALSE);
-    }
+}
+
+// The list view's selected and focused item: the selected row's place in the shown order.
+int vbalGrid::placeSelection()
+{
+    selecting_ = true;
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    const int position = model_.shownPosition(model_.selectedRow());
+    if (position >= 0)
+        ListView_SetItemState(list_, position, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     selecting_ = false;
+    return position;
 }
 
 bool vbalGrid::handleNotify(const NMHDR* header, LRESULT& result)

@@ -94,6 +94,7 @@ private:
     void rowChanged(int row);
     void schedule();
     void fitColumns();
+    int placeSelection();
     void applyColumn(int col);
     static LRESULT CALLBACK ListProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     static LRESULT CALLBACK GroupingProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
@@ -114,6 +115,7 @@ private:
     // Shown positions waiting for their repaint (only rows that were on screen).
     int dirtyFirst_ = -1, dirtyLast_ = -1;
     bool selecting_ = false;
+    bool selectionMoved_ = false;
     bool fitColumns_ = false;
     mutable std::wstring scratch_;
 };

@@ -1,0 +1,141 @@
+#include "app/startup.h"
+
+#include "app/favorites.h"
+#include "app/gamelaunch.h"
+#include "app/links.h"
+#include "app/picture.h"
+#include "app/plugins.h"
+#include "app/settingsload.h"
+#include "app/theme.h"
+#include "app/tray.h"
+#include "app/version.h"
+#include "core/listfiles.h"
+#include "core/programname.h"
+
+
+namespace app {
+
+ListFilePaths FormListFilePaths()
+{
+    const std::wstring folder = core::AppFolder();
+    return {folder + core::kFavoritesFile, folder + core::kMirrorsFile, folder + core::kSettingsFile,
+            folder + core::kBuddiesFile};
+}
+
+void RunStartup(frmMain& form)
+{
+    form.addFeature(std::make_unique<Startup>(form));
+    const ListFilePaths paths = FormListFilePaths();
+    ShowVersion(form);
+    form.ArrangeMainForm();
+    LoadColorTheme(form);
+    LoadSettings(form);
+    LoadPluginList(form);
+    form.grdServers.setRedraw(false);
+    form.SetupServerGrid();
+    LoadBuddies(form, paths.buddies);
+    form.grdServers.setRedraw(true);
+    InitMainFavesList(form);
+    LoadOrCreateFavorites(form, paths.favorites);
+    CreateBuddiesIfMissing(paths.buddies);
+    LoadOrCreateMirrors(form, paths.mirrors);
+    LoadOrCreateSettingsIni(form, paths.settings);
+    CheckGameFolder(form);
+    // The tray object was made with the window's features, before these steps. The link
+    // handling (InitUrlProtocol) comes last, from the program's run once the window is
+    // shown: a link's join minimises the window, which the first show would undo, and test
+    // programs that load the window never act on their own command lines.
+}
+
+void ShowVersion(frmMain& form)
+{
+    const std::wstring nameAndVersion = std::wstring(core::kProgramName) + L" " + ShortVersion();
+    frmMain::SetText(form.lblVer, nameAndVersion);
+    frmMain::SetText(form.txtAbout, nameAndVersion +
+                                        L"\r\n\r\nA server browser for Halo: Custom Edition.\r\n"
+                                        L"Find servers, see who is playing, and join with one click.");
+}
+
+// Read and applied before the other settings are read.
+void LoadColorTheme(frmMain& form)
+{
+    if (ColorTheme* theme = form.feature<ColorTheme>())
+        theme->LoadColors();
+}
+
+void LoadPluginList(frmMain& form)
+{
+    if (Plugins* plugins = form.feature<Plugins>())
+        plugins->LoadPluginList();
+}
+
+// buddies.ini into the buddies window's list: comes with the buddies window.
+void LoadBuddies(frmMain&, const std::wstring&) {}
+
+// The favourites list's skin: comes with the favourites' skins.
+void InitMainFavesList(frmMain&) {}
+
+void LoadOrCreateFavorites(frmMain& form, const std::wstring& favoritesPath)
+{
+    if (Favorites* favorites = form.feature<Favorites>())
+        favorites->LoadAtStartup(favoritesPath);
+}
+
+void CreateBuddiesIfMissing(const std::wstring& buddiesPath)
+{
+    try {
+        if (!core::PathExists(buddiesPath))
+            core::CreateBuddiesIni(buddiesPath);
+    } catch (const std::exception&) {
+        // A folder we cannot write to: the buddies are saved again when they change.
+    }
+}
+
+// An existing mirrors.ini goes into the mirror window's list, which comes with that window;
+// a missing one is made with the default mirror (the list is empty then).
+void LoadOrCreateMirrors(frmMain&, const std::wstring& mirrorsPath)
+{
+    try {
+        if (!core::PathExists(mirrorsPath))
+            core::CreateMirrorsIni(mirrorsPath, true);
+    } catch (const std::exception&) {
+    }
+}
+
+// settings.ini names the favourites' background picture. One that cannot be loaded (moved,
+// not a picture) is skipped and the list keeps its own background.
+void LoadOrCreateSettingsIni(frmMain& form, const std::wstring& settingsPath)
+{
+    try {
+        if (!core::PathExists(settingsPath)) {
+            core::CreateSettingsIni(settingsPath);
+            return;
+        }
+        const std::wstring picture = core::ReadIni(settingsPath, core::kFavesPicSection, core::inikey::picture);
+        if (picture.empty() || !form.myFaves1.created())
+            return;
+        Bitmap bitmap = LoadPicture(picture);
+        form.myFaves1->BackgroundPicture(bitmap.get());
+        if (Startup* startup = form.feature<Startup>())
+            startup->favesPicture = std::move(bitmap);
+    } catch (const std::exception&) {
+        // Skipped: the list keeps its own background.
+    }
+}
+
+void CheckGameFolder(frmMain& form) { CheckExeLocated(form); }
+
+void ReleaseTrayObject(frmMain& form)
+{
+    if (TrayWiring* tray = form.feature<TrayWiring>())
+        tray->ReleaseTray();
+}
+
+// The halo:// handler's registration and the link the program was started with.
+void InitUrlProtocol(frmMain& form)
+{
+    if (Links* links = form.feature<Links>())
+        links->InitUrlProtocol(GetCommandLineW());
+}
+
+} // namespace app
