@@ -1,6 +1,8 @@
 #include "app/links.h"
 
+#include "app/buddies.h"
 #include "app/mapcheck.h"
+#include "app/playersearch.h"
 #include "app/services.h"
 #include "base/apperror.h"
 #include "core/detailreply.h"
@@ -35,8 +37,25 @@ Links::Links(frmMain& form)
       form_(form)
 {
     checkPrevInstance = [] {};
-    addBuddy = [this](const std::wstring& name) { core::AddBuddyToIni(buddiesIni, 0, name, L""); };
-    showPlayerSearch = [] {};
+    addBuddy = [this](const std::wstring& name) {
+        Buddies* buddies = form_.feature<Buddies>();
+        if (!buddies) {
+            core::AddBuddyToIni(buddiesIni, 0, name, L"");
+            return;
+        }
+        frmBuddies& window = buddies->window();
+        frmMain::SetText(window.txtBuddy, name);
+        window.clickBuddy();
+    };
+    showPlayerSearch = [this] {
+        PlayerSearch* search = form_.feature<PlayerSearch>();
+        if (!search)
+            return;
+        frmPlayers& window = search->window();
+        if (!window.Visible())
+            window.Show();
+        SetFocus(window.hwnd());
+    };
 }
 
 void Links::InitUrlProtocol(const std::wstring& commandLine)

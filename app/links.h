@@ -34,8 +34,8 @@ public:
     std::function<void(HKEY, const std::wstring&, const std::wstring&, DWORD, const std::wstring&)> regSetValue;
     // The start-up's test for another running copy (ends the program when there is one).
     std::function<void()> checkPrevInstance;
-    // The buddies window: its name box and its add (`txtBuddy`, `clickBuddy`). Until that
-    // window is on hand the name goes straight into buddies.ini.
+    // The buddies window: its name box and its add (`txtBuddy`, `clickBuddy`). Without the
+    // buddies feature the name goes straight into `buddiesIni`.
     std::function<void(const std::wstring& name)> addBuddy;
     std::wstring buddiesIni;
     // The player-search window: shown when hidden, and focused.

@@ -1,5 +1,6 @@
 #include "app/plugins.h"
 
+#include "app/buddies.h"
 #include "app/services.h"
 #include "core/listfiles.h"
 #include "launch/halourl.h"
@@ -44,8 +45,14 @@ bool EndsInPellow(std::wstring_view name)
 
 Plugins::Plugins(frmMain& form) : programFolder(core::AppFolder()), form_(form)
 {
-    buddiesVisible = [] { return false; };
-    minimiseBuddies = [] {};
+    buddiesVisible = [this] {
+        Buddies* buddies = form_.feature<Buddies>();
+        return buddies && buddies->loaded() && buddies->window().Visible();
+    };
+    minimiseBuddies = [this] {
+        if (Buddies* buddies = form_.feature<Buddies>(); buddies && buddies->loaded())
+            ShowWindow(buddies->window().hwnd(), SW_MINIMIZE);
+    };
     frmMain::SetText(form_.txtParamProc, launch::kPluginParameter);
     form_.setCommandSteps(cmd::LaunchTool, {[this] { LaunchPlugin(); }});
     onCommand_ = form_.events().controlCommand.listen([this](void* control, int code) {

@@ -2,12 +2,14 @@
 // check, the two HTML exports and "Locate...", against the lab on 127.0.0.1. The file
 // dialog, the shell, the message box and the mirror window are seams: no test opens a
 // browser or a dialog.
+#include "app/buddies.h"
 #include "app/controls.h"
 #include "app/filecommands.h"
 #include "app/frmMain.h"
 #include "app/gamelaunch.h"
 #include "app/links.h"
 #include "app/mapcheck.h"
+#include "app/playersearch.h"
 #include "app/plugins.h"
 #include "app/refresh.h"
 #include "app/services.h"
@@ -295,23 +297,26 @@ TEST_F(LinksLab, APlayerLinkSearchesTheListForTheDecodedName)
     core::Subscription onSearch =
         form.events().playerSearch.listen([&](const std::wstring& name) { searched.push_back(name); });
     core::Subscription onRefresh = form.events().refreshStarted.listen([&] { ++refreshes; });
-    int searchWindows = 0;
-    links().showPlayerSearch = [&] { ++searchWindows; };
     links().HandleUrlCommand(L"halo://x/player/Big%20Bob");
     EXPECT_EQ(frmMain::Text(form.txtPlayer), L"Big Bob");
     EXPECT_EQ(searched, std::vector<std::wstring>{L"Big Bob"});
     EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(searchWindows, 1);
+    EXPECT_TRUE(form.feature<PlayerSearch>()->window().Visible());
     EXPECT_EQ(toasts, std::vector<std::wstring>{launch::kPlayerSearchNotice});
     ASSERT_TRUE(PumpUntil([&] { return form.grdServers.rows() == 1; }));
 }
 
-TEST_F(LinksLab, ABuddyLinkAddsTheNameAsWritten)
+TEST_F(LinksLab, ABuddyLinkAddsTheNameAsWrittenThroughTheBuddiesWindow)
 {
-    links().buddiesIni = scratch.file(L"buddies.ini");
-    core::CreateBuddiesIni(links().buddiesIni);
+    Buddies& buddies = *form.feature<Buddies>();
+    buddies.path = scratch.file(L"buddies.ini");
+    core::CreateBuddiesIni(buddies.path);
     links().HandleUrlCommand(L"halo://x/buddy/Big%20Bob");
-    EXPECT_NE(testsupport::ReadFileBytes(links().buddiesIni).find("Big%20Bob"), std::string::npos);
+    EXPECT_NE(testsupport::ReadFileBytes(buddies.path).find("Big%20Bob"), std::string::npos);
+    frmBuddies& window = buddies.window();
+    ASSERT_EQ(window.myFaves1.ListCount(), 1);
+    EXPECT_EQ(window.myFaves1.GetData(1).title, L"Big%20Bob");
+    EXPECT_EQ(frmMain::Text(window.txtBuddy), L"");
 }
 
 TEST_F(LinksLab, AMapLinkOpensTheMirrorWindowOnTheMapAndABadNameTouchesNothing)
