@@ -5,6 +5,7 @@
 #include "app/popupmenu.h"
 #include "core/listfiles.h"
 #include "core/programname.h"
+#include "platform/window/toolwindow.h"
 #include "pinboard/storedbag.h"
 
 #include <commctrl.h>
@@ -60,23 +61,7 @@ bool frmBuddies::Load()
 {
     if (hwnd_)
         return true;
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
-        wc.lpszClassName = kBuddiesClass;
-        RegisterClassW(&wc);
-        registered = true;
-    }
-    constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    RECT frame{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, kBuddiesClass, kBuddiesCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                            GetModuleHandleW(nullptr), this);
+    hwnd_ = toolwindow::CreateToolWindow(kBuddiesClass, kBuddiesCaption, Proc, kClientWidth, kClientHeight, this);
     if (!hwnd_)
         return false;
     unloading_ = false;

@@ -2,6 +2,7 @@
 
 #include "app/inputrules.h"
 #include "core/programname.h"
+#include "platform/window/toolwindow.h"
 #include "platform/controls/msgbox.h"
 
 namespace app {
@@ -51,23 +52,7 @@ bool frmPlayers::Load()
 {
     if (hwnd_)
         return true;
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
-        wc.lpszClassName = kPlayersClass;
-        RegisterClassW(&wc);
-        registered = true;
-    }
-    constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    RECT frame{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, kPlayersClass, kPlayerSearchCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                            GetModuleHandleW(nullptr), this);
+    hwnd_ = toolwindow::CreateToolWindow(kPlayersClass, kPlayerSearchCaption, Proc, kClientWidth, kClientHeight, this);
     if (!hwnd_)
         return false;
     unloading_ = false;
