@@ -30,21 +30,26 @@ endfunction()
 # test; one more test checks that the program really lists its tests, so a binary that
 # cannot run (a 32-bit program under a Wine without 32-bit support prints nothing and
 # exits 0) fails instead of vanishing.
-#   torvane_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [TIMEOUT seconds] [LOCK name])
+#   torvane_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [TIMEOUT seconds] [LOCK name] [SERIAL])
 # Programs given the same LOCK never run their tests at the same time (real popup menus:
 # the display has one menu mode, so two programs opening menus at once close each other's).
+# SERIAL tests run while no other test runs: for a test that needs the keyboard focus and
+# the pointer to stay with it (another program's window or click takes them).
 # Does nothing in the native build.
 function(torvane_test name)
   if(NOT TORVANE_TESTS OR TORVANE_NATIVE)
     return()
   endif()
-  cmake_parse_arguments(T "" "TIMEOUT;LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "TIMEOUT;LOCK" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
-  set(lock "")
+  set(exclusive "")
+  if(T_SERIAL)
+    list(APPEND exclusive RUN_SERIAL TRUE)
+  endif()
   if(T_LOCK)
-    set(lock RESOURCE_LOCK ${T_LOCK})
+    list(APPEND exclusive RESOURCE_LOCK ${T_LOCK})
   endif()
   add_executable(${name} ${T_SOURCES})
   torvane_warnings(${name})
@@ -53,7 +58,7 @@ function(torvane_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "TORVANE_WATCHDOG_SECONDS=${T_TIMEOUT}" ${lock})
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "TORVANE_WATCHDOG_SECONDS=${T_TIMEOUT}" ${exclusive})
   add_test(NAME ${name}.lists COMMAND ${name} --gtest_list_tests)
   set_tests_properties(${name}.lists PROPERTIES PASS_REGULAR_EXPRESSION "\\.\r?\n" TIMEOUT 120)
 endfunction()

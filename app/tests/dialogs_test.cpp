@@ -1,9 +1,10 @@
 // The context menu, the file dialogs and the picture loader: what they hand the system
-// (through the seams) and what they make of its answers, plus one real menu and one real
-// dialog each, closed from a timer.
+// (through the seams) and what they make of its answers, plus one real dialog each, closed
+// from a timer (the real menu has a program of its own: realmenu_test.cpp).
 #include "app/filedialog.h"
 #include "app/picture.h"
 #include "app/popupmenu.h"
+#include "app/tests/hostwindow.h"
 #include "app/tests/testpictures.h"
 #include "base/apperror.h"
 #include "platform/controls/msgbox.h"
@@ -18,21 +19,6 @@
 using namespace app;
 
 namespace {
-
-// A top-level window of the test's thread to own menus and dialogs.
-class HostWindow {
-public:
-    HostWindow()
-    {
-        hwnd_ = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 120, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
-    }
-    ~HostWindow() { DestroyWindow(hwnd_); }
-    HWND hwnd() const { return hwnd_; }
-
-private:
-    HWND hwnd_;
-};
 
 // The items of a built menu as the chooser sees them.
 struct MenuItem {
@@ -108,49 +94,6 @@ TEST(PopupMenu, WithoutAHostOfThisThreadTheMenuGetsAWindowOfItsOwn)
     EXPECT_NE(owner, GetDesktopWindow());
     EXPECT_EQ(ownerThread, GetCurrentThreadId());
     EXPECT_FALSE(IsWindow(owner)); // gone with the menu
-}
-
-// The real menu: keys posted from a timer while it is open.
-std::vector<WPARAM> g_keys;
-
-BOOL CALLBACK FindMenuWindow(HWND window, LPARAM found)
-{
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (std::wstring(name) == L"#32768" && IsWindowVisible(window)) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CALLBACK PressKeysInMenu(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    HWND menu = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindMenuWindow, reinterpret_cast<LPARAM>(&menu));
-    if (!menu)
-        return;
-    KillTimer(nullptr, timer);
-    for (WPARAM key : g_keys) {
-        PostMessageW(menu, WM_KEYDOWN, key, 1);
-        PostMessageW(menu, WM_KEYUP, key, 0xC0000001);
-    }
-}
-
-TEST(PopupMenu, TheRealMenuOpensAtThePointerAndClosesWithEnterOrEscape)
-{
-    HostWindow host;
-    struct Case {
-        std::vector<WPARAM> keys;
-        int32_t expected;
-    };
-    const Case cases[] = {{{VK_DOWN, VK_DOWN, VK_RETURN}, 2}, {{VK_ESCAPE}, 0}};
-    for (const Case& c : cases) {
-        g_keys = c.keys;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 150, PressKeysInMenu);
-        EXPECT_EQ(cPopupMenu(host.hwnd()).Popup({L"Find Buddy Online", L"Query This Server"}), c.expected);
-        KillTimer(nullptr, timer);
-    }
 }
 
 // ---------------------------------------------------------------- file dialog
