@@ -17,7 +17,8 @@ namespace {
 using namespace lab;
 
 constexpr unsigned kPollMs = 100;
-constexpr int kMaxServers = 1000; // FD_SETSIZE of this program is 1024
+constexpr int kMaxServers = 1000;
+constexpr std::size_t kLongestQuery = 2048; // a longer datagram is no query: it is not answered
 
 struct Endpoint {
     SOCKET socket = INVALID_SOCKET;
@@ -51,16 +52,11 @@ void Send(const Endpoint& endpoint, const sockaddr_in& to, const std::string& by
                  std::to_string(WSAGetLastError()) + ")");
 }
 
-void Receive(std::vector<Endpoint>& endpoints, std::size_t index, std::deque<PendingReply>& pending, LabLog& log)
+// What one server does with a datagram it was sent.
+void Answer(std::vector<Endpoint>& endpoints, std::size_t index, const std::string& datagram, const sockaddr_in& from,
+            std::deque<PendingReply>& pending, LabLog& log)
 {
     Endpoint& endpoint = endpoints[index];
-    static char buffer[65536];
-    sockaddr_in from{};
-    int length = sizeof from;
-    const int got = recvfrom(endpoint.socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
-    if (got < 0)
-        return; // a reset reported for an earlier reply: nothing to answer
-    const std::string datagram(buffer, static_cast<std::size_t>(got));
     const std::string prefix = "port " + std::to_string(endpoint.port) + ": ";
     log.line(prefix + "from " + PeerText(from) + ": " + EscapeBytes(datagram));
     const QueryKind kind = ClassifyQuery(datagram);
@@ -79,6 +75,29 @@ void Receive(std::vector<Endpoint>& endpoints, std::size_t index, std::deque<Pen
         return;
     }
     Send(endpoint, from, ReplyFor(server, kind), log);
+}
+
+// One receive always waits on every socket, and finished receives come through one
+// completion port: the program sleeps until a datagram arrives, however many sockets it
+// holds (a select over all of them costs the system work per socket on every call).
+struct Receiving {
+    WSAOVERLAPPED overlapped{};
+    char bytes[kLongestQuery];
+    sockaddr_in from{};
+    int fromLength = 0;
+    DWORD flags = 0;
+};
+
+bool PostReceive(SOCKET socket, Receiving& receiving)
+{
+    receiving.overlapped = {};
+    receiving.from = {};
+    receiving.fromLength = sizeof receiving.from;
+    receiving.flags = 0;
+    WSABUF buffer{sizeof receiving.bytes, receiving.bytes};
+    return WSARecvFrom(socket, &buffer, 1, nullptr, &receiving.flags, reinterpret_cast<sockaddr*>(&receiving.from),
+                       &receiving.fromLength, &receiving.overlapped, nullptr) == 0 ||
+           WSAGetLastError() == WSA_IO_PENDING;
 }
 
 } // namespace
@@ -153,22 +172,35 @@ int wmain(int argc, wchar_t** argv)
     log.line("listening on 127.0.0.1:" + ports + " with " + std::to_string(count) + " servers (process " +
              std::to_string(GetCurrentProcessId()) + ")");
 
+    HANDLE completions = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1);
+    if (!completions)
+        return Fail(log, L"labservers: no completion port", 3);
+    std::vector<Receiving> receiving(endpoints.size());
+    for (std::size_t i = 0; i < endpoints.size(); ++i) {
+        if (!CreateIoCompletionPort(reinterpret_cast<HANDLE>(endpoints[i].socket), completions, i, 0) ||
+            !PostReceive(endpoints[i].socket, receiving[i]))
+            return Fail(log, L"labservers: cannot receive on port " + std::to_wstring(endpoints[i].port), 3);
+    }
+
     std::deque<PendingReply> pending; // replies of delayed servers, not yet sent
     while (!stop.stopped()) {
-        fd_set readable;
-        FD_ZERO(&readable);
-        for (const Endpoint& endpoint : endpoints)
-            FD_SET(endpoint.socket, &readable);
         unsigned long long wait = kPollMs;
         const unsigned long long now = GetTickCount64();
         for (const PendingReply& reply : pending)
             wait = std::min(wait, reply.due > now ? reply.due - now : 0);
-        timeval timeout{0, static_cast<long>(wait) * 1000};
-        if (select(0, &readable, nullptr, nullptr, &timeout) > 0) {
-            for (std::size_t i = 0; i < endpoints.size(); ++i) {
-                if (FD_ISSET(endpoints[i].socket, &readable))
-                    Receive(endpoints, i, pending, log);
-            }
+        DWORD got = 0;
+        ULONG_PTR index = 0;
+        OVERLAPPED* finished = nullptr;
+        const BOOL received = GetQueuedCompletionStatus(completions, &got, &index, &finished, static_cast<DWORD>(wait));
+        if (finished && index < endpoints.size()) {
+            // A failed receive is a reset reported for an earlier reply, or a datagram too
+            // long for a query: nothing to answer.
+            Receiving& done = receiving[index];
+            if (received)
+                Answer(endpoints, index, std::string(done.bytes, got), done.from, pending, log);
+            if (!PostReceive(endpoints[index].socket, done))
+                log.line("port " + std::to_string(endpoints[index].port) + ": cannot receive (" +
+                         std::to_string(WSAGetLastError()) + ")");
         }
         const unsigned long long later = GetTickCount64();
         for (auto it = pending.begin(); it != pending.end();) {
@@ -183,6 +215,7 @@ int wmain(int argc, wchar_t** argv)
     log.line("stopped");
     for (const Endpoint& endpoint : endpoints)
         closesocket(endpoint.socket);
+    CloseHandle(completions);
     WSACleanup();
     return 0;
 }

@@ -1,7 +1,8 @@
 // Benchmark (not a test): a list refresh of 2,000 lab servers through the main window.
-// Headline: the time from pressing refresh to the last row of a prompt reply as a ratio to
-// the pacing floor (2,000 x 10 ms), with the machine's load beside it; the lab's servers
-// that answer 1.5 to 2.5 s late on purpose are then counted apart. Then where a send-and-wait round
+// Headline: the time from pressing refresh to the last row as a ratio to the pacing floor
+// (2,000 x 10 ms), with the machine's load beside it. The lab's servers that answer 1.5 to
+// 2.5 s late on purpose are listed first, so their answers come during the run and the
+// last row measures the browser's pace, not the lab's delay. Then where a send-and-wait round
 // goes, the five longest gaps between two messages the window's thread took from its queue
 // while a 10 ms probe timer kept one waiting (each with the message that ran and the time
 // spent in replies, sends and echoes inside it), and the working set with 2,000 rows.
@@ -72,8 +73,8 @@ std::string ReadAll(const std::wstring& path)
 
 enum Part { Replies, Sends, Echoes };
 
-// A reply within this time of its request is prompt; the lab delays some by 1.5 to 2.5 s.
-constexpr double kPromptSeconds = 1.0;
+// A reply later than this after its request is late; the lab delays some by 1.5 to 2.5 s.
+constexpr double kLateSeconds = 1.0;
 
 double Seconds(LONGLONG from, LONGLONG to) { return static_cast<double>(to - from) / bench::Frequency(); }
 
@@ -88,9 +89,11 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring work = std::wstring(temp) + L"torvane-refresh-bench-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
     CreateDirectoryW(work.c_str(), nullptr);
 
-    // 1,000 servers a lab process, one list for the master.
+    // 1,000 servers a lab process, one list for the master: the delayed servers of the lab's
+    // built-in scenario (17, 77 and 137 of every 150 in a process) first, then the others in
+    // order.
     std::vector<HANDLE> lab;
-    std::string list;
+    std::string delayedFirst, others;
     const int firstPort = 40000;
     for (int done = 0, part = 0; done < count; ++part) {
         const int n = std::min(1000, count - done);
@@ -103,9 +106,18 @@ int wmain(int argc, wchar_t** argv)
             std::fprintf(stderr, "labservers did not start\n");
             return 1;
         }
-        list += ReadAll(listOut);
+        const std::string lines = ReadAll(listOut);
+        int index = 0;
+        for (size_t at = 0; at < lines.size(); ++index) {
+            size_t next = lines.find('\n', at);
+            next = next == std::string::npos ? lines.size() : next + 1;
+            const int kind = index % 150;
+            (kind == 17 || kind == 77 || kind == 137 ? delayedFirst : others) += lines.substr(at, next - at);
+            at = next;
+        }
         done += n;
     }
+    const std::string list = delayedFirst + others;
     {
         FILE* f = _wfopen((work + L"list.txt").c_str(), L"wb");
         fwrite(list.data(), 1, list.size(), f);
@@ -185,7 +197,7 @@ int wmain(int argc, wchar_t** argv)
     double repliesInWait = 0;
     // The last row's time is taken where the row is added: the ping sweep runs nested in a
     // handler, so the loop below may see rows late.
-    LARGE_INTEGER lastRow{}, lastPromptRow{};
+    LARGE_INTEGER lastRow{}, lastDelayedRow{};
     int delayedRows = 0;
     auto timed = refresh.session.master.ws2.onDataArrival;
     refresh.session.master.ws2.onDataArrival = [&](long bytes) {
@@ -197,10 +209,10 @@ int wmain(int argc, wchar_t** argv)
         QueryPerformanceCounter(&b);
         if (form.grdServers.rows() != before) {
             lastRow = b;
-            if (asked != askedAt.end() && Seconds(asked->second, b.QuadPart) < kPromptSeconds)
-                lastPromptRow = b;
-            else
+            if (asked == askedAt.end() || Seconds(asked->second, b.QuadPart) >= kLateSeconds) {
+                lastDelayedRow = b;
                 ++delayedRows;
+            }
         }
         if (rounds.inWait)
             repliesInWait += Seconds(a.QuadPart, b.QuadPart);
@@ -241,13 +253,12 @@ int wmain(int argc, wchar_t** argv)
     if (lastRow.QuadPart)
         last = lastRow;
     const double seconds = Seconds(start.QuadPart, last.QuadPart);
-    const double promptSeconds = lastPromptRow.QuadPart ? Seconds(start.QuadPart, lastPromptRow.QuadPart) : seconds;
     const double floor = count * 0.010;
-    std::printf("refresh to last prompt row / pacing floor: %.3f  (%.2f s / %.2f s; %s, load %s)\n",
-                promptSeconds / floor, promptSeconds, floor, ping ? "with pings" : "--no-ping",
-                bench::LoadAverage().c_str());
-    std::printf("refresh to last row, the lab's %d delayed replies (1.5 to 2.5 s) included: %.2f s (%.3f x floor)\n",
-                delayedRows, seconds, seconds / floor);
+    std::printf("refresh to last row / pacing floor: %.3f  (%.2f s / %.2f s; %s, load %s)\n", seconds / floor, seconds,
+                floor, ping ? "with pings" : "--no-ping", bench::LoadAverage().c_str());
+    if (delayedRows)
+        std::printf("late replies (the lab's delayed servers, listed first): %d, the last %.2f s after the press\n",
+                    delayedRows, Seconds(start.QuadPart, lastDelayedRow.QuadPart));
     std::printf("servers listed:            %d\n", count);
     std::printf("rows:                      %d (answering servers %d)\n", rows, expected);
     std::printf("handling the replies:      %.2f s (%.2f ms a row)\n", handlingSeconds,

@@ -109,6 +109,10 @@ TEST_F(LabServers, IgnoresOtherDatagramsAndSilentServersAnswerNothing)
     const std::string text = logText();
     EXPECT_NE(text.find("port " + std::to_string(port(0)) + ": not a query; ignored"), std::string::npos) << text;
     EXPECT_NE(text.find("port " + std::to_string(port(1)) + ": silent; no answer"), std::string::npos) << text;
+
+    // A datagram far longer than any query is not answered, and the server goes on answering.
+    EXPECT_TRUE(labtest::UdpExchange(port(0), "\\status" + std::string(5000, 'x'), kQuietMs).empty());
+    EXPECT_EQ(labtest::UdpExchange(port(0), "\\status", kQuietMs).size(), 1u);
 }
 
 TEST_F(LabServers, DelayedAndHostileServersStillAnswerOnce)
