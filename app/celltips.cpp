@@ -1,5 +1,7 @@
 #include "app/celltips.h"
 
+#include "platform/window/subclass.h"
+
 #include <commctrl.h>
 
 namespace app {
@@ -31,7 +33,7 @@ TOOLINFOW Tool(HWND list)
 {
     TOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.uFlags = TTF_IDISHWND; // the list's hook relays the mouse to the tip
     tool.hwnd = list;
     tool.uId = reinterpret_cast<UINT_PTR>(list);
     return tool;
@@ -42,7 +44,7 @@ TOOLINFOW Tool(HWND list)
 ValueCellTips::~ValueCellTips()
 {
     if (list_ && IsWindow(list_))
-        RemoveWindowSubclass(list_, ListProc, kSubclassId);
+        window::RemoveSubclass(list_, ListProc, kSubclassId);
     if (tip_ && IsWindow(tip_))
         DestroyWindow(tip_);
 }
@@ -59,27 +61,32 @@ void ValueCellTips::Attach(HWND list)
     tool.lpszText = const_cast<wchar_t*>(L"");
     SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
-    SetWindowSubclass(list, ListProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    window::SetSubclass(list, ListProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
 LRESULT CALLBACK ValueCellTips::ListProc(HWND list, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR self)
 {
     auto* tips = reinterpret_cast<ValueCellTips*>(self);
+    if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE) {
+        if (message == WM_MOUSEMOVE)
+            tips->PointerAt({static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))});
+        if (tips->tip_) {
+            MSG relayed{list, message, w, l, 0, {}};
+            SendMessageW(tips->tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        }
+    }
     switch (message) {
-    case WM_MOUSEMOVE:
-        tips->PointerAt({static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))});
-        break;
     case WM_MOUSELEAVE:
         tips->item_ = tips->subItem_ = -1;
         break;
     case WM_NCDESTROY:
-        RemoveWindowSubclass(list, ListProc, kSubclassId);
+        window::RemoveSubclass(list, ListProc, kSubclassId);
         tips->list_ = nullptr;
         break;
     default:
         break;
     }
-    return DefSubclassProc(list, message, w, l);
+    return window::DefSubclass(list, message, w, l);
 }
 
 void ValueCellTips::PointerAt(POINT client)

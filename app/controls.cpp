@@ -1,5 +1,7 @@
 #include "app/controls.h"
 
+#include "platform/window/subclass.h"
+
 namespace app {
 
 namespace {
@@ -200,9 +202,9 @@ LRESULT CALLBACK FreeColoursProc(HWND control, UINT message, WPARAM w, LPARAM l,
             DeleteObject(static_cast<HBRUSH>(brush));
         RemovePropW(control, kForeProp);
         RemovePropW(control, kBackProp);
-        RemoveWindowSubclass(control, FreeColoursProc, id);
+        window::RemoveSubclass(control, FreeColoursProc, id);
     }
-    return DefSubclassProc(control, message, w, l);
+    return window::DefSubclass(control, message, w, l);
 }
 
 } // namespace
@@ -223,7 +225,7 @@ void SetControlBackColor(HWND control, COLORREF back)
     if (HANDLE old = RemovePropW(control, kBrushProp))
         DeleteObject(static_cast<HBRUSH>(old));
     SetPropW(control, kBrushProp, CreateSolidBrush(back));
-    SetWindowSubclass(control, FreeColoursProc, 1, 0);
+    window::SetSubclass(control, FreeColoursProc, 1, 0);
     InvalidateRect(control, nullptr, TRUE);
 }
 

@@ -3,6 +3,7 @@
 #include "app/address.h"
 #include "app/playersearch.h"
 #include "app/services.h"
+#include "platform/window/subclass.h"
 
 #include <commctrl.h>
 
@@ -21,8 +22,8 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR
 {
     auto* self = reinterpret_cast<InputBoxes*>(data);
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, BoxProc, id);
-        return DefSubclassProc(window, message, w, l);
+        window::RemoveSubclass(window, BoxProc, id);
+        return window::DefSubclass(window, message, w, l);
     }
     if (id == kPanelJoin || id == kPanelRefresh) {
         if (message == WM_LBUTTONUP) {
@@ -31,7 +32,7 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR
             else
                 self->picRefresh_Click();
         }
-        return DefSubclassProc(window, message, w, l);
+        return window::DefSubclass(window, message, w, l);
     }
     return self->boxMessage(static_cast<InputBox>(id), window, message, w, l);
 }
@@ -58,11 +59,11 @@ InputBoxes::InputBoxes(frmMain& form) : form_(form)
 {
     for (InputBox box : kBoxes)
         if (HWND window = boxOf(box))
-            SetWindowSubclass(window, BoxProc, static_cast<UINT_PTR>(box), reinterpret_cast<DWORD_PTR>(this));
+            window::SetSubclass(window, BoxProc, static_cast<UINT_PTR>(box), reinterpret_cast<DWORD_PTR>(this));
     if (form.picJoin.hwnd)
-        SetWindowSubclass(form.picJoin.hwnd, BoxProc, kPanelJoin, reinterpret_cast<DWORD_PTR>(this));
+        window::SetSubclass(form.picJoin.hwnd, BoxProc, kPanelJoin, reinterpret_cast<DWORD_PTR>(this));
     if (form.picRefresh.hwnd)
-        SetWindowSubclass(form.picRefresh.hwnd, BoxProc, kPanelRefresh, reinterpret_cast<DWORD_PTR>(this));
+        window::SetSubclass(form.picRefresh.hwnd, BoxProc, kPanelRefresh, reinterpret_cast<DWORD_PTR>(this));
     onCommand_ = form.events().controlCommand.listen([this](void* control, int code) {
         if (control == form_.txtIP2 && code == EN_CHANGE)
             txtIP2_Change();
@@ -73,11 +74,11 @@ InputBoxes::~InputBoxes()
 {
     for (InputBox box : kBoxes)
         if (HWND window = boxOf(box); window && IsWindow(window))
-            RemoveWindowSubclass(window, BoxProc, static_cast<UINT_PTR>(box));
+            window::RemoveSubclass(window, BoxProc, static_cast<UINT_PTR>(box));
     if (form_.picJoin.hwnd && IsWindow(form_.picJoin.hwnd))
-        RemoveWindowSubclass(form_.picJoin.hwnd, BoxProc, kPanelJoin);
+        window::RemoveSubclass(form_.picJoin.hwnd, BoxProc, kPanelJoin);
     if (form_.picRefresh.hwnd && IsWindow(form_.picRefresh.hwnd))
-        RemoveWindowSubclass(form_.picRefresh.hwnd, BoxProc, kPanelRefresh);
+        window::RemoveSubclass(form_.picRefresh.hwnd, BoxProc, kPanelRefresh);
 }
 
 HWND InputBoxes::boxOf(InputBox box) const
@@ -114,15 +115,15 @@ bool InputBoxes::KeyPress(InputBox box, wchar_t key)
 LRESULT InputBoxes::boxMessage(InputBox box, HWND window, UINT message, WPARAM w, LPARAM l)
 {
     if (message != WM_CHAR)
-        return DefSubclassProc(window, message, w, l);
+        return window::DefSubclass(window, message, w, l);
     const wchar_t key = static_cast<wchar_t>(w);
     if (KeyPress(box, key))
         return 0;
     const bool addressBox = box == InputBox::txtIP || box == InputBox::txtIP2;
     if (!addressBox || key != L':')
-        return DefSubclassProc(window, message, w, l);
+        return window::DefSubclass(window, message, w, l);
     // The box splits as soon as the ":" is in; what is typed next is the port.
-    const LRESULT result = DefSubclassProc(window, message, w, l);
+    const LRESULT result = window::DefSubclass(window, message, w, l);
     if (frmMain::Text(window).find(L':') == std::wstring::npos) {
         HWND port = box == InputBox::txtIP ? form_.txtPort : form_.txtPort2;
         SetFocus(port);

@@ -4,6 +4,7 @@
 #include "app/inputrules.h"
 #include "app/popupmenu.h"
 #include "app/services.h"
+#include "platform/window/subclass.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -44,8 +45,8 @@ LRESULT CALLBACK MiddleButtonProc(HWND window, UINT message, WPARAM w, LPARAM l,
     if (message == WM_MBUTTONUP)
         reinterpret_cast<PlayerList*>(data)->ListView2_MouseUp(4, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
     else if (message == WM_NCDESTROY)
-        RemoveWindowSubclass(window, MiddleButtonProc, id);
-    return DefSubclassProc(window, message, w, l);
+        window::RemoveSubclass(window, MiddleButtonProc, id);
+    return window::DefSubclass(window, message, w, l);
 }
 
 } // namespace
@@ -53,7 +54,7 @@ LRESULT CALLBACK MiddleButtonProc(HWND window, UINT message, WPARAM w, LPARAM l,
 PlayerList::PlayerList(frmMain& form) : form_(form)
 {
     if (form.ListView2)
-        SetWindowSubclass(form.ListView2, MiddleButtonProc, kMiddleButtonSubclass, reinterpret_cast<DWORD_PTR>(this));
+        window::SetSubclass(form.ListView2, MiddleButtonProc, kMiddleButtonSubclass, reinterpret_cast<DWORD_PTR>(this));
     onNotify_ = form.controlNotify.listen([this](const NMHDR& header, LRESULT&, bool& handled) {
         if (header.hwndFrom != form_.ListView2)
             return;
@@ -71,7 +72,7 @@ PlayerList::PlayerList(frmMain& form) : form_(form)
 PlayerList::~PlayerList()
 {
     if (form_.ListView2 && IsWindow(form_.ListView2))
-        RemoveWindowSubclass(form_.ListView2, MiddleButtonProc, kMiddleButtonSubclass);
+        window::RemoveSubclass(form_.ListView2, MiddleButtonProc, kMiddleButtonSubclass);
 }
 
 std::wstring PlayerList::cellText(int row, int column) const { return ItemText(form_.ListView2, row, column); }

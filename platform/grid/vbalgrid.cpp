@@ -1,6 +1,7 @@
 #include "platform/grid/vbalgrid.h"
 
 #include "platform/grid/gridlook.h"
+#include "platform/window/subclass.h"
 
 #include <windowsx.h>
 
@@ -15,9 +16,9 @@ constexpr UINT kSyncCountMessage = WM_APP + 0x47;
 vbalGrid::~vbalGrid()
 {
     if (list_ && IsWindow(list_))
-        RemoveWindowSubclass(list_, ListProc, 1);
+        window::RemoveSubclass(list_, ListProc, 1);
     if (grouping_ && IsWindow(grouping_))
-        RemoveWindowSubclass(grouping_, GroupingProc, 1);
+        window::RemoveSubclass(grouping_, GroupingProc, 1);
     if (backgroundPicture_)
         DeleteObject(backgroundPicture_);
 }
@@ -100,7 +101,7 @@ LRESULT CALLBACK vbalGrid::GroupingProc(HWND window, UINT message, WPARAM w, LPA
         EndPaint(window, &ps);
         return 0;
     }
-    return DefSubclassProc(window, message, w, l);
+    return window::DefSubclass(window, message, w, l);
 }
 
 bool vbalGrid::create(HWND parent, int id, const RECT& r)
@@ -118,11 +119,11 @@ bool vbalGrid::create(HWND parent, int id, const RECT& r)
                                 r.right - r.left, kGroupingAreaHeight, parent, nullptr, GetModuleHandleW(nullptr),
                                 nullptr);
     if (grouping_)
-        SetWindowSubclass(grouping_, GroupingProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        window::SetSubclass(grouping_, GroupingProc, 1, reinterpret_cast<DWORD_PTR>(this));
     setBounds(r);
     ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | LVS_EX_DOUBLEBUFFER |
                                                  LVS_EX_HEADERDRAGDROP);
-    SetWindowSubclass(list_, ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    window::SetSubclass(list_, ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
     setColors(colors_);
     return true;
 }
@@ -134,7 +135,7 @@ LRESULT CALLBACK vbalGrid::ListProc(HWND window, UINT message, WPARAM w, LPARAM 
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: {
-        const LRESULT result = DefSubclassProc(window, message, w, l);
+        const LRESULT result = window::DefSubclass(window, message, w, l);
         if (self->MouseUp) {
             const int button = message == WM_LBUTTONUP ? 1 : message == WM_RBUTTONUP ? 2 : 4;
             const int shift = ((w & MK_SHIFT) ? 1 : 0) | ((w & MK_CONTROL) ? 2 : 0);
@@ -165,24 +166,24 @@ LRESULT CALLBACK vbalGrid::ListProc(HWND window, UINT message, WPARAM w, LPARAM 
         self->flushCount();
         return 0;
     case WM_SIZE: {
-        const LRESULT result = DefSubclassProc(window, message, w, l);
+        const LRESULT result = window::DefSubclass(window, message, w, l);
         self->fitColumns();
         return result;
     }
     case WM_SETFOCUS: {
-        const LRESULT result = DefSubclassProc(window, message, w, l);
+        const LRESULT result = window::DefSubclass(window, message, w, l);
         InvalidateRect(window, nullptr, FALSE); // the selection's highlight follows the focus
         if (self->GotFocus)
             self->GotFocus();
         return result;
     }
     case WM_KILLFOCUS: {
-        const LRESULT result = DefSubclassProc(window, message, w, l);
+        const LRESULT result = window::DefSubclass(window, message, w, l);
         InvalidateRect(window, nullptr, FALSE);
         return result;
     }
     }
-    return DefSubclassProc(window, message, w, l);
+    return window::DefSubclass(window, message, w, l);
 }
 
 void vbalGrid::setColors(const GridColors& colors)
