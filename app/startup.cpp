@@ -3,6 +3,7 @@
 #include "app/favorites.h"
 #include "app/gamelaunch.h"
 #include "app/links.h"
+#include "app/mapdownloads.h"
 #include "app/picture.h"
 #include "app/plugins.h"
 #include "app/settingsload.h"
@@ -91,13 +92,17 @@ void CreateBuddiesIfMissing(const std::wstring& buddiesPath)
     }
 }
 
-// An existing mirrors.ini goes into the mirror window's list, which comes with that window;
-// a missing one is made with the default mirror (the list is empty then).
-void LoadOrCreateMirrors(frmMain&, const std::wstring& mirrorsPath)
+// An existing mirrors.ini goes into the mirror window's list (which loads that window,
+// hidden); a missing one is made with the default mirror (the list is empty then).
+void LoadOrCreateMirrors(frmMain& form, const std::wstring& mirrorsPath)
 {
     try {
-        if (!core::PathExists(mirrorsPath))
+        if (!core::PathExists(mirrorsPath)) {
             core::CreateMirrorsIni(mirrorsPath, true);
+            return;
+        }
+        if (MapDownloads* downloads = form.feature<MapDownloads>())
+            downloads->mirror().LoadMirrors(mirrorsPath);
     } catch (const std::exception&) {
     }
 }

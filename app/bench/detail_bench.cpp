@@ -2,9 +2,11 @@
 // 50 KB in one datagram) through the main window, queried a few times over. Headline: the
 // longest fill as a ratio to 100 ms and the longest gap between two messages taken from the
 // window's queue while the queries ran as a ratio to 50 ms, with the machine's load; then the
-// five longest gaps with what ran in each.
+// five longest gaps with what ran in each. The first reply of a session loads the hidden
+// mirror window when start-up did not (no mirrors.ini yet): the map check names the map in
+// it. That reply is printed apart and not counted in the longest fill; its gaps are.
 //
-//   detail_bench.exe [players] [queries]   (default 1000 players, 5 queries)
+//   detail_bench.exe [players] [queries]   (default 1000 players, 5 queries after the first)
 #include "app/bench/gapwatch.h"
 #include "app/frmMain.h"
 #include "app/ping.h"
@@ -127,7 +129,7 @@ int wmain(int argc, wchar_t** argv)
     const UINT_PTR probe = SetTimer(nullptr, 0, 10, nullptr);
     gaps.measuring = true;
     bool filled = true;
-    for (int q = 0; q < queries && filled; ++q) {
+    for (int q = 0; q < queries + 1 && filled; ++q) {
         const size_t before = fills.size();
         form.clickIt(app::cmd::Query);
         filled = PumpUntil([&] { return fills.size() > before && ListView_GetItemCount(form.ListView2) >= players; },
@@ -139,6 +141,9 @@ int wmain(int argc, wchar_t** argv)
     KillTimer(nullptr, probe);
     UnhookWindowsHookEx(hook);
 
+    const double firstFill = fills.empty() ? 0.0 : fills.front();
+    if (!fills.empty())
+        fills.erase(fills.begin());
     const double longestFill = fills.empty() ? 0.0 : *std::max_element(fills.begin(), fills.end());
     std::printf("longest fill of %d players / 100 ms: %.3f  (%.1f ms; load %s)\n", players, longestFill / 100.0,
                 longestFill, bench::LoadAverage().c_str());
@@ -147,6 +152,7 @@ int wmain(int argc, wchar_t** argv)
     for (double ms : fills)
         std::printf(" %.1f ms", ms);
     std::printf("  (player rows %d)\n", ListView_GetItemCount(form.ListView2));
+    std::printf("first reply of the session (it loads the mirror window when start-up did not): %.1f ms\n", firstFill);
     gaps.Print();
 
     TerminateProcess(lab.hProcess, 0);

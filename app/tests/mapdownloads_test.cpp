@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 #include "app/mapdownloads.h"
 #include "app/services.h"
+#include "app/startup.h"
 #include "maps/waits.h"
 #include "testsupport/test_support.h"
 
@@ -51,7 +52,9 @@ protected:
 
 TEST_F(MapDownloadsOnMain, DownloadCommandOpensTheListForTheQueriedMap)
 {
+    // A query's reply names the map and checks it (the mirror window is loaded from start-up).
     frmMain::SetText(form.lblText[6], L"bloodgulch");
+    form.events().detailMap.raise(L"bloodgulch");
     form.cmdMenu_Click(cmd::DownloadMap);
     maps::frmMirror& mirror = downloads->mirror();
     ASSERT_TRUE(mirror.Visible());
@@ -87,6 +90,32 @@ TEST_F(MapDownloadsOnMain, LeavingTheProgramUnloadsTheMirrorWindow)
     ASSERT_TRUE(downloads->mirror().loaded());
     form.unloadForm();
     EXPECT_FALSE(downloads->mirror().loaded());
+}
+
+TEST_F(MapDownloadsOnMain, StartUpFillsTheHiddenMirrorWindowFromAnExistingFileAndCreatesAMissingOne)
+{
+    maps::frmMirror& mirror = downloads->mirror();
+    const auto unload = [&] {
+        mirror.Unload();
+        MSG message; // the closed window goes at the next pass
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    };
+    unload();
+    LoadOrCreateMirrors(form, scratch.file(L"mirrors.ini"));
+    ASSERT_TRUE(mirror.loaded());
+    EXPECT_FALSE(mirror.Visible());
+    EXPECT_EQ(mirror.rows(), (std::vector<maps::MirrorRow>{{L"http://127.0.0.1:1/a/", L"http://site-a.example/"},
+                                                           {L"http://127.0.0.1:1/b/", L""}}));
+
+    unload();
+    const std::wstring missing = scratch.file(L"new\\mirrors.ini");
+    std::filesystem::create_directories(scratch.file(L"new"));
+    LoadOrCreateMirrors(form, missing);
+    EXPECT_FALSE(mirror.loaded()) << "a new file's default mirror is not loaded into the list";
+    std::ifstream made{std::filesystem::path(missing), std::ios::binary};
+    const std::string text{std::istreambuf_iterator<char>(made), {}};
+    EXPECT_NE(text.find("Mirrors=1"), std::string::npos) << text;
 }
 
 } // namespace
