@@ -23,15 +23,6 @@ Buddies::Buddies(frmMain& form) : path(core::AppFolder() + core::kBuddiesFile), 
     host.showPopup = [](const std::wstring& message, const std::wstring& title) { ShowPopup(message, title); };
     window_ = std::make_unique<frmBuddies>(std::move(host), path);
 
-    // Start-up: the buddies into their list, a new buddies.ini when there is none.
-    try {
-        LoadBuddies();
-        if (!core::PathExists(path))
-            core::CreateBuddiesIni(path);
-    } catch (const std::exception&) {
-        // A file that cannot be read or made leaves the list empty; the program goes on.
-    }
-
     onRow_ = form.events().statusRow.listen([this](const core::StatusRow& row, int) { CheckBuddies(row); });
     onToggle_ = form.events().buddiesToggle.listen([this] {
         frmBuddies& buddies = window();

@@ -249,8 +249,7 @@ void FaveCommands::RemoveBackground()
 
 void InstallFaveCommands(frmMain& form)
 {
-    FaveCommands& commands = form.addFeature(std::make_unique<FaveCommands>(form));
-    InitMainFavesList(form.myFaves1, commands.picScroll);
+    form.addFeature(std::make_unique<FaveCommands>(form));
 }
 
 } // namespace app

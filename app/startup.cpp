@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include "app/buddies.h"
+#include "app/faveskins.h"
+#include "app/favescommands.h"
 #include "app/favorites.h"
 #include "app/gamelaunch.h"
 #include "app/links.h"
@@ -70,11 +73,22 @@ void LoadPluginList(frmMain& form)
         plugins->LoadPluginList();
 }
 
-// buddies.ini into the buddies window's list: comes with the buddies window.
-void LoadBuddies(frmMain&, const std::wstring&) {}
+// buddies.ini into the buddies window's list. A file that cannot be read leaves the list
+// empty; the program goes on.
+void LoadBuddies(frmMain& form, const std::wstring&)
+{
+    try {
+        if (Buddies* buddies = form.feature<Buddies>())
+            buddies->LoadBuddies();
+    } catch (const std::exception&) {
+    }
+}
 
-// The favourites list's skin: comes with the favourites' skins.
-void InitMainFavesList(frmMain&) {}
+void InitMainFavesList(frmMain& form)
+{
+    if (FaveCommands* commands = form.feature<FaveCommands>())
+        InitMainFavesList(form.myFaves1, commands->picScroll);
+}
 
 void LoadOrCreateFavorites(frmMain& form, const std::wstring& favoritesPath)
 {
