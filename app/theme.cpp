@@ -7,6 +7,8 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
+#include <string_view>
+
 namespace app {
 
 namespace {
@@ -27,6 +29,27 @@ void PlainCheckBox(HWND box)
         SetWindowTheme(box, L"", L"");
 }
 
+// The five list colours the theme paints, each converted with the default of the slot that
+// feeds it.
+void PaintFavourites(pinboard::_myFaves& list, std::wstring_view property, const std::wstring& text)
+{
+    struct Target {
+        const wchar_t* property;
+        long (pinboard::_myFaves::*set)(uint32_t);
+        Slot slot;
+    };
+    static constexpr Target kTargets[] = {
+        {L"BackgroundColor", &pinboard::_myFaves::BackgroundColor, Slot::backColor},
+        {L"TitleTextColor", &pinboard::_myFaves::TitleTextColor, Slot::texts2},
+        {L"SelectedTitleTextColor", &pinboard::_myFaves::SelectedTitleTextColor, Slot::texts2},
+        {L"SelectedHostNameTextColor", &pinboard::_myFaves::SelectedHostNameTextColor, Slot::texts},
+        {L"SelectedHostNameBackColor", &pinboard::_myFaves::SelectedHostNameBackColor, Slot::shapes},
+    };
+    for (const Target& target : kTargets)
+        if (property == target.property)
+            (list.*target.set)(ui::theme::ColourOrDefault(text, target.slot));
+}
+
 } // namespace
 
 std::wstring ColorTheme::ColorsKey() { return g_colorsKey.empty() ? core::ColorsKey() : g_colorsKey; }
@@ -37,9 +60,8 @@ ColorTheme::ColorTheme(frmMain& form) : form_(form), frmColors_(std::make_unique
     for (Slot slot : ui::theme::kSlots)
         applied_[SlotIndex(slot)] = ui::theme::DefaultColour(slot);
     favouritesColour = [this](const wchar_t* property, const std::wstring& text) {
-        if (std::wstring(property) == L"BackgroundColor")
-            if (form_.myFaves1.created())
-                form_.myFaves1->BackgroundColor(ui::theme::ColourOrDefault(text, Slot::backColor));
+        if (form_.myFaves1.created())
+            PaintFavourites(*form_.myFaves1.operator->(), property, text);
     };
     if (form_.cmdColors)
         form_.cmdColors->events.Click = [this] { cmdColors_Click(); };
@@ -111,6 +133,9 @@ void ColorTheme::ApplyTextColor(const std::wstring& text)
     for (HWND box : form_.chkOptions)
         SetControlForeColor(box, drawn);
     SetControlForeColor(form_.lblPlayers, drawn);
+    // The selected favourite's host stands on a box of the label colour, like the text of the
+    // label boxes and the detail lists: it takes their text colour, not the light one.
+    favouritesColour(L"SelectedHostNameTextColor", text);
     for (HWND list : {form_.ListView1, form_.ListView2, form_.ListView3, form_.ListView4, form_.ListView5}) {
         ListView_SetTextColor(list, drawn);
         InvalidateRect(list, nullptr, TRUE);
@@ -130,7 +155,7 @@ void ColorTheme::ApplyText2Color(const std::wstring& text)
         SetControlForeColor(form_.lblText2[i], drawn);
     for (size_t i = 26; i <= 32; ++i)
         SetControlForeColor(form_.lblText[i], drawn);
-    for (const wchar_t* property : {L"TitleTextColor", L"SelectedTitleTextColor", L"SelectedHostNameTextColor"})
+    for (const wchar_t* property : {L"TitleTextColor", L"SelectedTitleTextColor"})
         favouritesColour(property, text);
     SetControlForeColor(form_.chkSplash, drawn);
     SetControlForeColor(form_.chkOldSplash, drawn);

@@ -32,9 +32,8 @@ public:
 
     // The favourites list control takes its five theme colours by property name
     // ("BackgroundColor", "TitleTextColor", "SelectedTitleTextColor",
-    // "SelectedHostNameTextColor", "SelectedHostNameBackColor") as colour texts. Until the
-    // control is on the main window only "BackgroundColor" shows, on its placeholder panel;
-    // the control replaces this with its own properties.
+    // "SelectedHostNameTextColor", "SelectedHostNameBackColor") as colour texts; by default
+    // they go to the main window's list.
     std::function<void(const wchar_t* property, const std::wstring& colourText)> favouritesColour;
 
     ui::frmColors& colorsWindow() { return *frmColors_; }

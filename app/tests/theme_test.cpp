@@ -1,5 +1,6 @@
 // The colour theme on the real main window: the first start's defaults, stored texts of
-// both forms, a text that is not a colour, and the theme editor opened by the colour button.
+// both forms, a text that is not a colour, the theme editor opened by the colour button, and
+// the favourites view read from its pixels.
 #include "app/frmMain.h"
 #include "app/services.h"
 #include "app/theme.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <vector>
 
 using namespace app;
 using ui::theme::Slot;
@@ -23,6 +26,63 @@ const std::wstring kKey = L"Software\\TorvaneXTests\\Colors" + std::to_wstring(G
 
 std::wstring Stored(const wchar_t* name) { return core::RegGetString(HKEY_CURRENT_USER, kKey, name); }
 void Store(const wchar_t* name, const std::wstring& text) { core::RegSetValue(HKEY_CURRENT_USER, kKey, name, REG_SZ, text); }
+// What a window paints of itself, read pixel by pixel.
+class Painted {
+public:
+    explicit Painted(HWND window, UINT flags = PRF_CLIENT)
+    {
+        GetClientRect(window, &client);
+        HDC screen = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        ReleaseDC(nullptr, screen);
+        old_ = SelectObject(dc_, bitmap_);
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), flags);
+    }
+    ~Painted()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    COLORREF at(int x, int y) const { return GetPixel(dc_, x, y); }
+
+    RECT client{};
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+int Luminance(COLORREF c) { return (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000; }
+
+// The colour that fills most of an area, and the one that stands out from it most (the text
+// drawn on it).
+struct TextOnBox {
+    COLORREF box = CLR_INVALID, text = CLR_INVALID;
+    int contrast() const { return std::abs(Luminance(text) - Luminance(box)); }
+};
+TextOnBox ReadTextOnBox(const Painted& painted, const RECT& area)
+{
+    std::map<COLORREF, int> counts;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            ++counts[painted.at(x, y)];
+    TextOnBox seen;
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > most) {
+            most = count;
+            seen.box = colour;
+        }
+    seen.text = seen.box;
+    for (const auto& [colour, count] : counts)
+        if (std::abs(Luminance(colour) - Luminance(seen.box)) > std::abs(Luminance(seen.text) - Luminance(seen.box)))
+            seen.text = colour;
+    return seen;
+}
+
 class Theme : public testing::Test {
 protected:
     void SetUp() override
@@ -170,6 +230,39 @@ TEST_F(Theme, TheColourButtonOpensTheEditorWhichColorizesAndStoresOneSlot)
     EXPECT_EQ(Fore(form.lblText[47]), RGB(0, 0, 0));
     EXPECT_EQ(Stored(L"texts"), L"&H400000");
     EXPECT_EQ(theme->shownThemeColour(Slot::texts), 0u);
+}
+
+TEST_F(Theme, TheSelectedFavouritesHostReadsOnItsBox)
+{
+    load();
+    form.clickIt(cmd::FavesTab);
+    form.myFaves1.Clear();
+    for (const wchar_t* host : {L"192.0.2.14:2302", L"203.0.113.40:2310", L"198.51.100.9:2302"})
+        form.myFaves1.AddItem(L"CTF", L"", host, L"Server");
+    ASSERT_EQ(form.myFaves1->SelectIndex(2), 0);
+
+    // The start-up theme, then colours the theme editor applies one slot at a time.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Slot, const wchar_t*>> applied;
+    };
+    const Case cases[] = {
+        {"first start's theme", {}},
+        {"light text on dark label boxes", {{Slot::texts, L"16777215"}, {Slot::shapes, L"4210752"}}},
+        {"dark text again on a pale yellow", {{Slot::texts, L"&H0"}, {Slot::shapes, L"&HC0FFFF"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [slot, text] : c.applied)
+            theme->applyThemeColour(slot, text);
+        const Painted list(form.myFaves1.hwnd());
+        // The host column of row 2: the right end of the list, left of the scroller.
+        const int right = list.client.right - form.myFaves1->GUI_SSOzadjeŠirina() - 2;
+        const RECT host{right - form.myFaves1->hostLength() + 4, 16 + 2, right, 16 + 14};
+        const TextOnBox seen = ReadTextOnBox(list, host);
+        EXPECT_EQ(seen.box, form.shpInfo[1].fill) << "the selected host box has the label colour";
+        EXPECT_GE(seen.contrast(), 100) << std::hex << "text " << seen.text << " on " << seen.box;
+    }
 }
 
 } // namespace
