@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iterator>
 #include <new>
+#include <type_traits>
 
 namespace docklet {
 
@@ -24,6 +25,16 @@ public:
 private:
     IUnknown* object_;
 };
+
+// Every property read: a null out pointer is refused, anything else receives the value.
+template <typename T>
+HRESULT ReadProperty(T* out, std::type_identity_t<T> value)
+{
+    if (!out)
+        return E_POINTER;
+    *out = value;
+    return S_OK;
+}
 
 } // namespace
 
@@ -282,13 +293,7 @@ void SysTray::onTimer()
 
 // ---------------------------------------------------------------- properties
 
-HRESULT SysTray::get_Persistent(BOOL* value)
-{
-    if (!value)
-        return E_POINTER;
-    *value = internal_.timerEnabled();
-    return S_OK;
-}
+HRESULT SysTray::get_Persistent(BOOL* value) { return ReadProperty(value, internal_.timerEnabled()); }
 
 HRESULT SysTray::put_Persistent(BOOL value)
 {
@@ -296,13 +301,7 @@ HRESULT SysTray::put_Persistent(BOOL value)
     return S_OK;
 }
 
-HRESULT SysTray::get_RestoreFromTrayOn(long* value)
-{
-    if (!value)
-        return E_POINTER;
-    *value = restoreFromTrayOn_;
-    return S_OK;
-}
+HRESULT SysTray::get_RestoreFromTrayOn(long* value) { return ReadProperty(value, restoreFromTrayOn_); }
 
 HRESULT SysTray::put_RestoreFromTrayOn(long value)
 {
@@ -310,13 +309,7 @@ HRESULT SysTray::put_RestoreFromTrayOn(long value)
     return S_OK;
 }
 
-HRESULT SysTray::get_TrayFormStyle(long* value)
-{
-    if (!value)
-        return E_POINTER;
-    *value = trayFormStyle_;
-    return S_OK;
-}
+HRESULT SysTray::get_TrayFormStyle(long* value) { return ReadProperty(value, trayFormStyle_); }
 
 HRESULT SysTray::put_TrayFormStyle(long value)
 {
@@ -326,13 +319,7 @@ HRESULT SysTray::put_TrayFormStyle(long value)
     return S_OK;
 }
 
-HRESULT SysTray::get_PopupStyle(long* value)
-{
-    if (!value)
-        return E_POINTER;
-    *value = popupStyle_;
-    return S_OK;
-}
+HRESULT SysTray::get_PopupStyle(long* value) { return ReadProperty(value, popupStyle_); }
 
 HRESULT SysTray::put_PopupStyle(long value)
 {
@@ -340,13 +327,7 @@ HRESULT SysTray::put_PopupStyle(long value)
     return S_OK;
 }
 
-HRESULT SysTray::get_Icon(HICON* value)
-{
-    if (!value)
-        return E_POINTER;
-    *value = icon_;
-    return S_OK;
-}
+HRESULT SysTray::get_Icon(HICON* value) { return ReadProperty(value, icon_); }
 
 HRESULT SysTray::put_Icon(HICON value)
 {
@@ -359,13 +340,7 @@ HRESULT SysTray::put_Icon(HICON value)
     return S_OK;
 }
 
-HRESULT SysTray::get_Visible(BOOL* value)
-{
-    if (!value)
-        return E_POINTER;
-    *value = iconWindow_ != nullptr;
-    return S_OK;
-}
+HRESULT SysTray::get_Visible(BOOL* value) { return ReadProperty(value, iconWindow_ != nullptr); }
 
 HRESULT SysTray::put_Visible(BOOL value)
 {
@@ -380,13 +355,7 @@ HRESULT SysTray::put_Visible(BOOL value)
     return S_OK;
 }
 
-HRESULT SysTray::get_Form(HWND* value)
-{
-    if (!value)
-        return E_POINTER;
-    *value = host();
-    return S_OK;
-}
+HRESULT SysTray::get_Form(HWND* value) { return ReadProperty(value, host()); }
 
 HRESULT SysTray::put_Form(HWND value)
 {
@@ -402,13 +371,7 @@ HRESULT SysTray::put_Form(HWND value)
     return S_OK;
 }
 
-HRESULT SysTray::get_PopupMenu(HMENU* value)
-{
-    if (!value)
-        return E_POINTER;
-    *value = popupMenu_;
-    return S_OK;
-}
+HRESULT SysTray::get_PopupMenu(HMENU* value) { return ReadProperty(value, popupMenu_); }
 
 HRESULT SysTray::put_PopupMenu(HMENU value)
 {
