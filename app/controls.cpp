@@ -255,6 +255,20 @@ HBRUSH ControlColorBrush(HWND control, HDC dc, COLORREF parentBack, HBRUSH paren
     return static_cast<HBRUSH>(brush);
 }
 
+std::optional<std::wstring> SelectedListText(HWND list)
+{
+    const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    if (index == LB_ERR)
+        return std::nullopt;
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == LB_ERR)
+        return std::wstring();
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied == LB_ERR ? 0 : static_cast<size_t>(copied));
+    return text;
+}
+
 bool Visible(const imagebutton::rbButtons_H& button)
 {
     HWND window = button.hWnd();

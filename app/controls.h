@@ -74,6 +74,9 @@ std::optional<COLORREF> ControlBackColor(HWND control);
 // colour of its own. `parentBack` and `parentBrush` serve one with only a text colour.
 HBRUSH ControlColorBrush(HWND control, HDC dc, COLORREF parentBack = CLR_INVALID, HBRUSH parentBrush = nullptr);
 
+// The text of a list box's selected line; nothing when no line is selected.
+std::optional<std::wstring> SelectedListText(HWND list);
+
 // Window-provided properties of a control (the image button has no Visible of its own).
 bool Visible(const imagebutton::rbButtons_H& button);
 void Visible(imagebutton::rbButtons_H& button, bool visible);

@@ -3,25 +3,23 @@
 #include "app/faveslook.h"
 #include "app/icons.h"
 #include "app/popupmenu.h"
+#include "app/toolform.h"
 #include "core/listfiles.h"
 #include "core/programname.h"
+#include "platform/window/boundobject.h"
 #include "platform/window/toolwindow.h"
+#include "platform/window/windowtext.h"
 #include "pinboard/storedbag.h"
 
 #include <commctrl.h>
 
 namespace app {
 
+using namespace toolform;
+
 namespace {
 
 constexpr wchar_t kBuddiesClass[] = L"TorvaneXBuddies";
-constexpr COLORREF kBack = RGB(10, 14, 34);
-constexpr COLORREF kText = RGB(247, 247, 247);
-constexpr COLORREF kDimText = RGB(160, 170, 200);
-constexpr COLORREF kAccent = RGB(255, 196, 64);
-constexpr COLORREF kButtonFace = RGB(30, 40, 82);
-constexpr COLORREF kButtonHover = RGB(44, 62, 122);
-const controls::FontDesc kButtonFont{L"Tahoma", 8.25};
 
 // Pixels at 96 dots per inch; the list keeps its design size of 209 x 337.
 constexpr int kMargin = 12, kListTop = 56, kListWidth = 209, kListHeight = 337;
@@ -30,16 +28,6 @@ constexpr int kBoxTop = kListTop + kListHeight + 10;
 constexpr int kButtonTop = kBoxTop + 30;
 constexpr int kClientHeight = kButtonTop + 24 + kMargin;
 constexpr int kListId = 3001, kBuddyBoxId = 3002, kButtonBaseId = 3100;
-
-std::wstring TextOf(HWND box)
-{
-    if (!box)
-        return {};
-    const int length = GetWindowTextLengthW(box);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(box, text.data(), length + 1)));
-    return text;
-}
 
 } // namespace
 
@@ -86,17 +74,13 @@ void frmBuddies::Hide()
 
 void frmBuddies::createControls()
 {
-    font_.reset(CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma"));
-    headingFont_.reset(CreateFontW(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma"));
+    font_.reset(CreateTextFont());
+    headingFont_.reset(CreateHeadingFont());
     back_.create(hwnd_, L"PicBuddies", kBack);
     MoveWindow(back_.hwnd, 0, 0, kClientWidth, kClientHeight, FALSE);
     const auto label = [this](const wchar_t* text, int left, int top, int width, int height, COLORREF colour,
                               HFONT font) {
-        HWND control = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_NOPREFIX, left, top, width,
-                                       height, back_.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        SetControlColors(control, colour, kBack);
-        return control;
+        return CreateLabel(back_.hwnd, text, left, top, width, height, colour, font);
     };
     lblTitle = label(core::kProgramName, kMargin, 8, kListWidth, 22, kAccent, headingFont_.get());
     Label3 = label(L"Buddy List", kMargin, 36, 100, 16, kDimText, font_.get());
@@ -123,26 +107,10 @@ void frmBuddies::createControls()
     const int lefts[] = {kMargin, kMargin + 74, kMargin + 148};
     cmdMenu.clear();
     for (int i = 0; i < 3; ++i) {
-        controls::Ambient ambient;
-        ambient.container = back_.hwnd;
-        ambient.displayName = L"cmdMenu";
-        ambient.backColor = kBack;
-        ambient.font = kButtonFont;
-        auto button = imagebutton::rbButtons_H::CreateNew(
-            ambient, RECT{lefts[i], kButtonTop, lefts[i] + (i == kSearch ? kListWidth - 148 : 68), kButtonTop + 24},
-            kButtonBaseId + i);
-        if (!button)
-            continue;
-        button->DelayDrawing(true);
-        button->Caption(captions[i]);
-        button->ButtonStyle(3);
-        button->ShowFocusRect(false);
-        button->BackColor(kButtonFace);
-        button->HoverBackColor(kButtonHover);
-        button->ForeColor(kText);
-        button->events.Click = [this, i] { cmdMenu_Click(i); };
-        button->DelayDrawing(false);
-        cmdMenu.set(static_cast<size_t>(i), std::move(button));
+        const RECT place{lefts[i], kButtonTop, lefts[i] + (i == kSearch ? kListWidth - 148 : 68), kButtonTop + 24};
+        if (auto button = CreateCommandButton(back_.hwnd, place, kButtonBaseId + i, captions[i],
+                                              [this, i] { cmdMenu_Click(i); }))
+            cmdMenu.set(static_cast<size_t>(i), std::move(button));
     }
     // The search button shows a soldier with a looking glass's place: the grid's soldier.
     if (cmdMenu.loaded(kSearch)) {
@@ -198,7 +166,7 @@ void frmBuddies::cmdMenu_Click(int Index)
 {
     switch (Index) {
     case kAdd: {
-        const std::wstring name = TextOf(txtBuddy);
+        const std::wstring name = window::Text(txtBuddy);
         const bool inStep = !changedSinceStored();
         myFaves1.AddItem(L"", L"", L"", name);
         if (core::AddBuddy(path_, name, L"", host_.showPopup) && inStep)
@@ -216,7 +184,7 @@ void frmBuddies::cmdMenu_Click(int Index)
         }
         break;
     case kSearch: {
-        const std::wstring name = TextOf(txtBuddy);
+        const std::wstring name = window::Text(txtBuddy);
         if (host_.searchPlayer)
             host_.searchPlayer(name);
         unloadForm();
@@ -277,12 +245,7 @@ void frmBuddies::unloadForm()
 
 LRESULT CALLBACK frmBuddies::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<frmBuddies*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-        self->hwnd_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<frmBuddies*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = window::BoundObject(window, message, l, &frmBuddies::hwnd_);
     if (!self)
         return DefWindowProcW(window, message, w, l);
     return self->handle(window, message, w, l);

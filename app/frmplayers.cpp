@@ -1,39 +1,22 @@
 #include "app/frmplayers.h"
 
 #include "app/inputrules.h"
+#include "app/toolform.h"
 #include "core/programname.h"
+#include "platform/window/boundobject.h"
 #include "platform/window/toolwindow.h"
 #include "platform/controls/msgbox.h"
 
 namespace app {
 
+using namespace toolform;
+
 namespace {
 
 constexpr wchar_t kPlayersClass[] = L"TorvaneXPlayers";
-constexpr COLORREF kBack = RGB(10, 14, 34);
-constexpr COLORREF kText = RGB(247, 247, 247);
-constexpr COLORREF kDimText = RGB(160, 170, 200);
-constexpr COLORREF kAccent = RGB(255, 196, 64);
-constexpr COLORREF kButtonFace = RGB(30, 40, 82);
-constexpr COLORREF kButtonHover = RGB(44, 62, 122);
-const controls::FontDesc kButtonFont{L"Tahoma", 8.25};
 
 constexpr int kClientWidth = 360, kClientHeight = 330;
 constexpr int kListId = 3201, kButtonId = 3300;
-
-std::wstring SelectedItemText(HWND list)
-{
-    const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
-    if (index == LB_ERR)
-        return {};
-    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == LB_ERR)
-        return {};
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    const LRESULT copied = SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(copied == LB_ERR ? 0 : static_cast<size_t>(copied));
-    return text;
-}
 
 } // namespace
 
@@ -72,17 +55,13 @@ void frmPlayers::Show()
 
 void frmPlayers::createControls()
 {
-    font_.reset(CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma"));
-    headingFont_.reset(CreateFontW(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Tahoma"));
+    font_.reset(CreateTextFont());
+    headingFont_.reset(CreateHeadingFont());
     back_.create(hwnd_, L"PicPlayers", kBack);
     MoveWindow(back_.hwnd, 0, 0, kClientWidth, kClientHeight, FALSE);
     const auto label = [this](const wchar_t* text, int left, int top, int width, int height, COLORREF colour,
                               HFONT font) {
-        HWND control = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_ENDELLIPSIS, left,
-                                       top, width, height, back_.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        SetControlColors(control, colour, kBack);
-        return control;
+        return CreateLabel(back_.hwnd, text, left, top, width, height, colour, font, SS_ENDELLIPSIS);
     };
     lblTitle = label(L"Searching for Players", 12, 8, 336, 22, kAccent, headingFont_.get());
     lblSearch = label(L"Searching for names containing:", 12, 36, 180, 16, kDimText, font_.get());
@@ -99,24 +78,9 @@ void frmPlayers::createControls()
     lblStatus = label(kNotQuerying, 12, 268, 200, 16, kDimText, font_.get());
 
     cmdMenu.clear();
-    controls::Ambient ambient;
-    ambient.container = back_.hwnd;
-    ambient.displayName = L"cmdMenu";
-    ambient.backColor = kBack;
-    ambient.font = kButtonFont;
-    auto button = imagebutton::rbButtons_H::CreateNew(ambient, RECT{228, 292, 348, 318}, kButtonId);
-    if (button) {
-        button->DelayDrawing(true);
-        button->Caption(L"Show Player");
-        button->ButtonStyle(3);
-        button->ShowFocusRect(false);
-        button->BackColor(kButtonFace);
-        button->HoverBackColor(kButtonHover);
-        button->ForeColor(kText);
-        button->events.Click = [this] { cmdMenu_Click(0); };
-        button->DelayDrawing(false);
+    if (auto button = CreateCommandButton(back_.hwnd, RECT{228, 292, 348, 318}, kButtonId, L"Show Player",
+                                          [this] { cmdMenu_Click(0); }))
         cmdMenu.set(0, std::move(button));
-    }
 }
 
 void frmPlayers::Form_Load()
@@ -136,7 +100,7 @@ void frmPlayers::lstPlayers_Click()
     if (!hasRows)
         return;
     if (host_.setServer)
-        host_.setServer(PlayerSearchRowServer(SelectedItemText(lstPlayers)));
+        host_.setServer(PlayerSearchRowServer(SelectedListText(lstPlayers).value_or(std::wstring())));
     if (host_.query)
         host_.query();
 }
@@ -205,12 +169,7 @@ void frmPlayers::unloadForm()
 
 LRESULT CALLBACK frmPlayers::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<frmPlayers*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-        self->hwnd_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<frmPlayers*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = window::BoundObject(window, message, l, &frmPlayers::hwnd_);
     if (!self)
         return DefWindowProcW(window, message, w, l);
     return self->handle(window, message, w, l);

@@ -1,12 +1,14 @@
 #include "app/plugins.h"
 
 #include "app/buddies.h"
+#include "app/controls.h"
 #include "app/services.h"
 #include "core/listfiles.h"
 #include "launch/halourl.h"
 #include "launch/tools.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace app {
@@ -78,12 +80,10 @@ void Plugins::LoadPluginList()
 
 void Plugins::lstApps_Click()
 {
-    const LRESULT index = SendMessageW(form_.lstApps, LB_GETCURSEL, 0, 0);
-    if (index == LB_ERR)
+    const std::optional<std::wstring> entry = SelectedListText(form_.lstApps);
+    if (!entry)
         return;
-    std::wstring entry(static_cast<size_t>(SendMessageW(form_.lstApps, LB_GETTEXTLEN, index, 0)) + 1, L'\0');
-    entry.resize(static_cast<size_t>(SendMessageW(form_.lstApps, LB_GETTEXT, index, reinterpret_cast<LPARAM>(entry.data()))));
-    frmMain::SetText(form_.txtExe, launch::PluginPath(programFolder, entry));
+    frmMain::SetText(form_.txtExe, launch::PluginPath(programFolder, *entry));
 }
 
 void Plugins::LaunchPlugin()
