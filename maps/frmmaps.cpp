@@ -5,6 +5,8 @@
 #include "maps/mirrorlogic.h"
 #include "maps/waits.h"
 #include "platform/controls/gdi.h"
+#include "platform/window/boundobject.h"
+#include "platform/window/windowtext.h"
 
 namespace maps {
 
@@ -18,17 +20,6 @@ constexpr COLORREF kTextBack = RGB(0xE0, 0xE0, 0xE0);
 constexpr COLORREF kTextColour = RGB(0, 0, 0xC0); // dark blue
 constexpr RECT kTopFrame{4, 4, 383, 58};
 constexpr int idDownload = 200;
-
-std::wstring WindowText(HWND control)
-{
-    if (!control)
-        return {};
-    const int length = GetWindowTextLengthW(control);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    GetWindowTextW(control, text.data(), length + 1);
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
 
 } // namespace
 
@@ -123,11 +114,7 @@ void frmMaps::destroyNow()
 
 LRESULT CALLBACK frmMaps::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* form = reinterpret_cast<frmMaps*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* form = window::BoundObject<frmMaps>(window, message, lParam);
     if (!form || form->hwnd_ != window)
         return DefWindowProcW(window, message, wParam, lParam);
     return form->handle(message, wParam, lParam);
@@ -228,19 +215,19 @@ void frmMaps::lblMirror(const std::wstring& text)
     if (hwnd_)
         SetWindowTextW(lblMirror_, text.c_str());
 }
-std::wstring frmMaps::lblMirror() const { return WindowText(lblMirror_); }
+std::wstring frmMaps::lblMirror() const { return window::Text(lblMirror_); }
 void frmMaps::txtNew(const std::wstring& text)
 {
     if (hwnd_)
         SetWindowTextW(txtNew_, text.c_str());
 }
-std::wstring frmMaps::txtNew() const { return WindowText(txtNew_); }
+std::wstring frmMaps::txtNew() const { return window::Text(txtNew_); }
 void frmMaps::lblCount(const std::wstring& text)
 {
     if (hwnd_)
         SetWindowTextW(lblCount_, text.c_str());
 }
-std::wstring frmMaps::lblCount() const { return WindowText(lblCount_); }
+std::wstring frmMaps::lblCount() const { return window::Text(lblCount_); }
 
 void frmMaps::AddMap(const std::wstring& name)
 {
@@ -272,7 +259,7 @@ std::vector<std::wstring> frmMaps::maps() const
     return names;
 }
 
-std::wstring frmMaps::cmbText() const { return WindowText(cmbMaps_); }
+std::wstring frmMaps::cmbText() const { return window::Text(cmbMaps_); }
 
 void frmMaps::cmdDL_Click()
 {

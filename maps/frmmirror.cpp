@@ -13,6 +13,8 @@
 #include "maps/mirrorlogic.h"
 #include "maps/waits.h"
 #include "platform/controls/gdi.h"
+#include "platform/window/boundobject.h"
+#include "platform/window/windowtext.h"
 
 #include <commctrl.h>
 
@@ -44,17 +46,6 @@ enum ControlId {
     idUrl,
     idFirstButton = 120,
 };
-
-std::wstring WindowText(HWND control)
-{
-    if (!control)
-        return {};
-    const int length = GetWindowTextLengthW(control);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    GetWindowTextW(control, text.data(), length + 1);
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
 
 bool IsFolder(const std::wstring& path)
 {
@@ -328,11 +319,7 @@ void frmMirror::destroyNow()
 
 LRESULT CALLBACK frmMirror::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* form = reinterpret_cast<frmMirror*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* form = window::BoundObject<frmMirror>(window, message, lParam);
     if (!form || form->hwnd_ != window)
         return DefWindowProcW(window, message, wParam, lParam);
     return form->handle(message, wParam, lParam);
@@ -531,15 +518,15 @@ std::wstring frmMirror::text(Label which) const
     case Label::Map:
         return lblMap();
     case Label::Status:
-        return WindowText(lblStatus_);
+        return window::Text(lblStatus_);
     case Label::Time:
-        return WindowText(lblTime_);
+        return window::Text(lblTime_);
     case Label::Bytes:
-        return WindowText(lblBytes_);
+        return window::Text(lblBytes_);
     case Label::Percent:
-        return WindowText(lblPercent_);
+        return window::Text(lblPercent_);
     case Label::Url:
-        return WindowText(lblURL_);
+        return window::Text(lblURL_);
     case Label::Info:
         return loaded() ? button(Button::Info)->Caption() : std::wstring();
     }
@@ -662,7 +649,7 @@ void frmMirror::lblURL_Click()
     if (!loaded())
         return;
     Call call(*this);
-    const std::wstring site = WindowText(lblURL_);
+    const std::wstring site = window::Text(lblURL_);
     if (IsWebSiteAddress(site))
         host_.OpenWebSite(site, hwnd_);
     else
@@ -912,7 +899,7 @@ void frmMirror::completion()
     Call call(*this);
     const unsigned generation = generation_;
     transferEnded_ = true;
-    if (WindowText(lblStatus_) == mirrortext::kStatusCancelled) {
+    if (window::Text(lblStatus_) == mirrortext::kStatusCancelled) {
         host_.ShowPopMsg(mirrortext::kCancelledToast);
         cancelIt();
         return;

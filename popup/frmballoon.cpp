@@ -1,5 +1,8 @@
 #include "popup/frmballoon.h"
 
+#include "platform/window/boundobject.h"
+#include "platform/window/bufferedpaint.h"
+#include "platform/window/windowtext.h"
 #include "popup/balloonbutton.h"
 #include "popup/globals.h"
 #include "popup/module.h"
@@ -323,21 +326,12 @@ static std::wstring CaptionOf(const std::unique_ptr<imagebutton::rbButtons_H>& b
     return button ? button->Caption() : std::wstring();
 }
 
-static std::wstring TextOf(HWND control)
-{
-    if (!control)
-        return {};
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 void frmBalloon::cmdOK_Click()
 {
     if (stStyle == kStyleBalloon) {
         answer(kMsgBack, CaptionOf(cmdOK));
     } else if (stStyle == kStyleInput) {
-        const auto text = InputAnswer(TextOf(txtInput), TextOf(txtInput2), IsWindowVisible(txtInput2) != FALSE);
+        const auto text = InputAnswer(window::Text(txtInput), window::Text(txtInput2), IsWindowVisible(txtInput2) != FALSE);
         if (text)
             answer(kInputBack, *text);
     } else {
@@ -363,12 +357,7 @@ void frmBalloon::Timer1_Timer() { answer(kMsgBack, kMiscEv); }
 
 LRESULT CALLBACK frmBalloon::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* self = reinterpret_cast<frmBalloon*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        self = static_cast<frmBalloon*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
+    auto* self = window::BoundObject(hwnd, message, lParam, &frmBalloon::hwnd_);
     if (!self)
         return DefWindowProcW(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
@@ -388,22 +377,9 @@ LRESULT frmBalloon::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd_, &ps);
-        RECT client{};
-        GetClientRect(hwnd_, &client);
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        paint(memory);
-        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        EndPaint(hwnd_, &ps);
+    case WM_PAINT:
+        window::PaintBuffered(hwnd_, [this](HDC dc) { paint(dc); });
         return 0;
-    }
     case WM_MOUSEMOVE: {
         const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         const bool left = (wParam & MK_LBUTTON) != 0;

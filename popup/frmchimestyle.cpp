@@ -3,6 +3,8 @@
 #include "core/msgwait.h"
 #include "platform/controls/gdi.h"
 #include "platform/controls/units.h"
+#include "platform/window/boundobject.h"
+#include "platform/window/bufferedpaint.h"
 #include "popup/globals.h"
 #include "popup/module.h"
 #include "popup/popupnames.h"
@@ -346,12 +348,7 @@ void frmChimeStyle::drawOk(const DRAWITEMSTRUCT& item)
 
 LRESULT CALLBACK frmChimeStyle::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* self = reinterpret_cast<frmChimeStyle*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        self = static_cast<frmChimeStyle*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
+    auto* self = window::BoundObject(hwnd, message, lParam, &frmChimeStyle::hwnd_);
     if (!self)
         return DefWindowProcW(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
@@ -370,22 +367,9 @@ LRESULT frmChimeStyle::handle(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd_, &ps);
-        RECT client{};
-        GetClientRect(hwnd_, &client);
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        paint(memory);
-        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        EndPaint(hwnd_, &ps);
+    case WM_PAINT:
+        window::PaintBuffered(hwnd_, [this](HDC dc) { paint(dc); });
         return 0;
-    }
     case WM_MOUSEMOVE:
         if (Inside(MessageRect(), p))
             lblAlert_MouseMove();
