@@ -103,20 +103,27 @@ void SunkOrRaised(const Look& l, RenderArgs& a, long f, long& d)
     }
 }
 
-// The common end of styles 0, 1, 4 and 6: outline, then focus in colour `d`.
-void Finish(rbButtons_H& b, const Look& l, RenderArgs& a, long d)
-{
-    StandardOutline(l, a);
-    Focus(b, a, d, l.s.value ? -1 : 0, 0);
-}
-
-void DrawStyle0(rbButtons_H& b, RenderArgs& a)
+// Styles 0, 1, 4 and 6: the standard start; on a straight-edged shape the style's own
+// rings (`rings` may change the focus colour `d`) and the edges; the outline; the focus in
+// colour `d`.
+template <typename StyleRings>
+void DrawStandardStyle(rbButtons_H& b, RenderArgs& a, StyleRings&& rings)
 {
     const Look l(b);
     long f = 0, d = 0;
     if (!StandardStart(b, l, a, f, d))
         return;
     if (l.straight) {
+        rings(l, f, d);
+        Edges(b, a, -1);
+    }
+    StandardOutline(l, a);
+    Focus(b, a, d, l.s.value ? -1 : 0, 0);
+}
+
+void DrawStyle0(rbButtons_H& b, RenderArgs& a)
+{
+    DrawStandardStyle(b, a, [&a](const Look& l, long f, long& d) {
         const long l0 = 0xE9E9E9;
         if (l.on || l.heldOption()) {
             a.frameKind = 3;
@@ -138,50 +145,32 @@ void DrawStyle0(rbButtons_H& b, RenderArgs& a)
             Rings(a, None, None, None, l0, K, W);
             break;
         }
-        Edges(b, a, -1);
-    }
-    Finish(b, l, a, d);
+    });
 }
 
 void DrawStyle1(rbButtons_H& b, RenderArgs& a)
 {
-    const Look l(b);
-    long f = 0, d = 0;
-    if (!StandardStart(b, l, a, f, d))
-        return;
-    if (l.straight) {
+    DrawStandardStyle(b, a, [&a](const Look& l, long f, long& d) {
         SunkOrRaised(l, a, f, d);
         if (a.frameKind == 2)
             Rings(a, G, W, G, W, K, K);
         else
             Rings(a, W, G, W, G, K, K);
-        Edges(b, a, -1);
-    }
-    Finish(b, l, a, d);
+    });
 }
 
 void DrawStyle4(rbButtons_H& b, RenderArgs& a)
 {
-    const Look l(b);
-    long f = 0, d = 0;
-    if (!StandardStart(b, l, a, f, d))
-        return;
-    if (l.straight) {
+    DrawStandardStyle(b, a, [&a](const Look& l, long f, long& d) {
         SunkOrRaised(l, a, f, d);
         const bool sunk = a.frameKind == 2;
         Rings(a, None, None, None, None, sunk ? G : W, sunk ? W : G);
-        Edges(b, a, -1);
-    }
-    Finish(b, l, a, d);
+    });
 }
 
 void DrawStyle6(rbButtons_H& b, RenderArgs& a)
 {
-    const Look l(b);
-    long f = 0, d = 0;
-    if (!StandardStart(b, l, a, f, d))
-        return;
-    if (l.straight) {
+    DrawStandardStyle(b, a, [&a](const Look& l, long f, long& d) {
         const long l6 = S(0xDFDFDF, 8);
         if (l.heldOption() || l.on) {
             d = K;
@@ -195,9 +184,7 @@ void DrawStyle6(rbButtons_H& b, RenderArgs& a)
             Rings(a, None, None, l6, G, l6, G);
         else
             Rings(a, None, None, G, l6, G, l6);
-        Edges(b, a, -1);
-    }
-    Finish(b, l, a, d);
+    });
 }
 
 // A flat button whose edge shows only under the cursor.

@@ -25,6 +25,45 @@ std::wstring Buffer(const std::wstring& text, size_t chars)
     return buffer;
 }
 
+// The record the open and the save dialog fill alike, with the buffers it points into.
+class FileDialog {
+public:
+    template <typename Args>
+    explicit FileDialog(const Args& a)
+        : filter(cdlg::DialogFilter(a.Filter)), file(Buffer(a.Filename, cdlg::FileBufferChars(a.Filename))),
+          title(Buffer(a.FileTitle, cdlg::FileBufferChars(a.FileTitle)))
+    {
+        record.lStructSize = sizeof record;
+        record.hwndOwner = OwnerOrNone(a.Owner);
+        record.lpstrFilter = filter.c_str();
+        record.nFilterIndex = static_cast<DWORD>(a.FilterIndex);
+        record.lpstrFile = file.data();
+        record.nMaxFile = static_cast<DWORD>(file.size());
+        record.lpstrFileTitle = title.data();
+        record.nMaxFileTitle = static_cast<DWORD>(title.size());
+        record.lpstrInitialDir = TextOrNull(a.InitDir);
+        record.lpstrTitle = TextOrNull(a.DlgTitle);
+        record.lpstrDefExt = TextOrNull(a.DefaultExt);
+    }
+    FileDialog(const FileDialog&) = delete;
+    FileDialog& operator=(const FileDialog&) = delete;
+
+    // What both hand back after a confirmed choice, besides the name (each reads its own).
+    template <typename Args>
+    void readBack(Args& a) const
+    {
+        a.FileTitle = cdlg::UpToNul(title);
+        a.flags = record.Flags;
+        a.FilterIndex = static_cast<long>(record.nFilterIndex);
+        a.Filter = cdlg::FilterEntry(filter, a.FilterIndex);
+    }
+
+    const std::wstring filter;
+    std::wstring file;
+    std::wstring title;
+    OPENFILENAMEW record{};
+};
+
 float FromDialog(long value, int factor) { return static_cast<float>(static_cast<double>(value) / factor); }
 
 void FillPrinter(CDLGPrinter* printer, HGLOBAL devMode, HGLOBAL devNames)
@@ -105,23 +144,9 @@ bool CDLG::VBGetOpenFileName(OpenFileArgs& a)
 {
     apiReturn_ = 0;
     extendedError_ = 0;
-    const std::wstring filter = cdlg::DialogFilter(a.Filter);
-    std::wstring file = Buffer(a.Filename, cdlg::FileBufferChars(a.Filename));
-    std::wstring title = Buffer(a.FileTitle, cdlg::FileBufferChars(a.FileTitle));
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = OwnerOrNone(a.Owner);
-    ofn.lpstrFilter = filter.c_str();
-    ofn.nFilterIndex = static_cast<DWORD>(a.FilterIndex);
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.lpstrFileTitle = title.data();
-    ofn.nMaxFileTitle = static_cast<DWORD>(title.size());
-    ofn.lpstrInitialDir = TextOrNull(a.InitDir);
-    ofn.lpstrTitle = TextOrNull(a.DlgTitle);
-    ofn.lpstrDefExt = TextOrNull(a.DefaultExt);
-    ofn.Flags = cdlg::OpenDialogFlags(a.flags, a.MultiSelect, a.ReadOnly, a.HideReadOnly, a.FileMustExist);
-    const BOOL result = GetOpenFileNameW(&ofn);
+    FileDialog dialog(a);
+    dialog.record.Flags = cdlg::OpenDialogFlags(a.flags, a.MultiSelect, a.ReadOnly, a.HideReadOnly, a.FileMustExist);
+    const BOOL result = GetOpenFileNameW(&dialog.record);
     if (!finish(result, result == 1)) {
         a.Filename.clear();
         a.FileTitle.clear();
@@ -130,12 +155,9 @@ bool CDLG::VBGetOpenFileName(OpenFileArgs& a)
         a.FilterIndex = -1;
         return false;
     }
-    a.Filename = cdlg::OpenDialogResult(file);
-    a.FileTitle = cdlg::UpToNul(title);
-    a.flags = ofn.Flags;
-    a.FilterIndex = static_cast<long>(ofn.nFilterIndex);
-    a.Filter = cdlg::FilterEntry(filter, a.FilterIndex);
-    a.ReadOnly = (ofn.Flags & OFN_READONLY) != 0;
+    a.Filename = cdlg::OpenDialogResult(dialog.file);
+    dialog.readBack(a);
+    a.ReadOnly = (dialog.record.Flags & OFN_READONLY) != 0;
     return true;
 }
 
@@ -143,23 +165,9 @@ bool CDLG::VBGetSaveFileName(SaveFileArgs& a)
 {
     apiReturn_ = 0;
     extendedError_ = 0;
-    const std::wstring filter = cdlg::DialogFilter(a.Filter);
-    std::wstring file = Buffer(a.Filename, cdlg::FileBufferChars(a.Filename));
-    std::wstring title = Buffer(a.FileTitle, cdlg::FileBufferChars(a.FileTitle));
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = OwnerOrNone(a.Owner);
-    ofn.lpstrFilter = filter.c_str();
-    ofn.nFilterIndex = static_cast<DWORD>(a.FilterIndex);
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.lpstrFileTitle = title.data();
-    ofn.nMaxFileTitle = static_cast<DWORD>(title.size());
-    ofn.lpstrInitialDir = TextOrNull(a.InitDir);
-    ofn.lpstrTitle = TextOrNull(a.DlgTitle);
-    ofn.lpstrDefExt = TextOrNull(a.DefaultExt);
-    ofn.Flags = cdlg::SaveDialogFlags(a.flags, a.OverwritePrompt);
-    const BOOL result = GetSaveFileNameW(&ofn);
+    FileDialog dialog(a);
+    dialog.record.Flags = cdlg::SaveDialogFlags(a.flags, a.OverwritePrompt);
+    const BOOL result = GetSaveFileNameW(&dialog.record);
     if (!finish(result, result == 1)) {
         a.Filename.clear();
         a.FileTitle.clear();
@@ -167,11 +175,8 @@ bool CDLG::VBGetSaveFileName(SaveFileArgs& a)
         a.FilterIndex = 0;
         return false;
     }
-    a.Filename = cdlg::UpToNul(file);
-    a.FileTitle = cdlg::UpToNul(title);
-    a.flags = ofn.Flags;
-    a.FilterIndex = static_cast<long>(ofn.nFilterIndex);
-    a.Filter = cdlg::FilterEntry(filter, a.FilterIndex);
+    a.Filename = cdlg::UpToNul(dialog.file);
+    dialog.readBack(a);
     return true;
 }
 
