@@ -3,6 +3,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -149,6 +150,37 @@ std::vector<int> ListPorts(const std::wstring& listPath)
             ports.push_back(std::atoi(line.c_str() + colon + 1));
     }
     return ports;
+}
+
+testing::AssertionResult StartLabServers(const ScratchFolder& scratch, const std::string& scenario,
+                                         std::unique_ptr<LabProcess>& servers, unsigned milliseconds)
+{
+    const std::wstring scenarioPath = scratch.file(L"scenario.txt");
+    FILE* file = _wfopen(scenarioPath.c_str(), L"wb");
+    if (!file)
+        return testing::AssertionFailure() << "cannot write the scenario";
+    fwrite(scenario.data(), 1, scenario.size(), file);
+    fclose(file);
+    const std::wstring log = scratch.file(L"servers.log");
+    servers = std::make_unique<LabProcess>(L"labservers.exe", L"--scenario \"" + scenarioPath +
+                                                                  L"\" --first-port 0 --list-out \"" +
+                                                                  scratch.file(L"list.txt") + L"\" --log \"" + log +
+                                                                  L"\" --seconds 120");
+    if (!WaitForFileText(log, "listening", milliseconds))
+        return testing::AssertionFailure() << ReadFileBytes(log);
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult StartLabMaster(const ScratchFolder& scratch, std::unique_ptr<LabProcess>& master, int& port,
+                                        unsigned milliseconds)
+{
+    const std::wstring log = scratch.file(L"master.log");
+    master = std::make_unique<LabProcess>(L"labmaster.exe", L"--port 0 --list \"" + scratch.file(L"list.txt") +
+                                                                L"\" --log \"" + log + L"\" --seconds 120");
+    port = WaitForListeningPort(log, milliseconds);
+    if (port == 0)
+        return testing::AssertionFailure() << ReadFileBytes(log);
+    return testing::AssertionSuccess();
 }
 
 } // namespace testsupport

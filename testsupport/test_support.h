@@ -1,6 +1,9 @@
 // Helpers for tests: where the build's programs are, running a lab program, scratch folders.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,5 +64,17 @@ int WaitForListeningPort(const std::wstring& logPath, unsigned milliseconds);
 
 // The ports of a lab list file (one "127.0.0.1:port" a line), in its order.
 std::vector<int> ListPorts(const std::wstring& listPath);
+
+// Lab game servers playing `scenario` for 120 seconds, the scenario written to scenario.txt in
+// `scratch`, their list to list.txt, their log to servers.log. Fails with the log when they
+// are not listening within `milliseconds`.
+testing::AssertionResult StartLabServers(const ScratchFolder& scratch, const std::string& scenario,
+                                         std::unique_ptr<LabProcess>& servers, unsigned milliseconds);
+
+// The lab master for 120 seconds, on a port the system gives, listing list.txt in `scratch`,
+// its log in master.log. Fails with the log when it is not listening within `milliseconds`;
+// else `port` is its port.
+testing::AssertionResult StartLabMaster(const ScratchFolder& scratch, std::unique_ptr<LabProcess>& master, int& port,
+                                        unsigned milliseconds);
 
 } // namespace testsupport

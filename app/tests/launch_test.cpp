@@ -8,6 +8,7 @@
 #include "lab/options.h"
 #include "launch/launchoptions.h"
 #include "launch/mircline.h"
+#include "app/tests/windowtest.h"
 #include "testsupport/test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,34 +22,6 @@
 using namespace app;
 
 namespace {
-
-constexpr unsigned kWaitMs = 20000;
-
-bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds = kWaitMs)
-{
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    while (!done()) {
-        if (GetTickCount64() >= end)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    return true;
-}
-
-void Pump(unsigned milliseconds) { PumpUntil([] { return false; }, milliseconds); }
-
-void WriteFile(const std::wstring& path, const std::string& text)
-{
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    ASSERT_NE(file, nullptr);
-    fwrite(text.data(), 1, text.size(), file);
-    fclose(file);
-}
 
 void Tick(HWND box, bool ticked) { SendMessageW(box, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0); }
 
@@ -94,13 +67,7 @@ protected:
 
     void StartServers(const std::string& scenario)
     {
-        WriteFile(scratch.file(L"scenario.txt"), scenario);
-        servers = std::make_unique<testsupport::LabProcess>(
-            L"labservers.exe", L"--scenario \"" + scratch.file(L"scenario.txt") + L"\" --first-port 0 --list-out \"" +
-                                   scratch.file(L"list.txt") + L"\" --log \"" + scratch.file(L"servers.log") +
-                                   L"\" --seconds 120");
-        ASSERT_TRUE(testsupport::WaitForFileText(scratch.file(L"servers.log"), "listening", kWaitMs))
-            << testsupport::ReadFileBytes(scratch.file(L"servers.log"));
+        ASSERT_TRUE(testsupport::StartLabServers(scratch, scenario, servers, kWaitMs));
         const std::vector<int> ports = testsupport::ListPorts(scratch.file(L"list.txt"));
         ASSERT_FALSE(ports.empty());
         serverPort = ports.front();

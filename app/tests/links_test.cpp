@@ -24,6 +24,7 @@
 #include "launch/htmlexport.h"
 #include "launch/tools.h"
 #include "platform/controls/msgbox.h"
+#include "app/tests/windowtest.h"
 #include "testsupport/test_support.h"
 
 #include <gtest/gtest.h>
@@ -41,37 +42,10 @@ const bool kOwnColorsKey = [] {
     return true;
 }();
 
-constexpr unsigned kWaitMs = 20000;
 // The handler's keys go below this program's own settings root: the test programs of a run
 // share one user hive and its classes.
 std::wstring ClassesKey() { return core::SettingsRoot() + L"\\Classes"; }
 std::wstring HandlerKey() { return ClassesKey() + L"\\halo"; }
-
-bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds = kWaitMs)
-{
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    while (!done()) {
-        if (GetTickCount64() >= end)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    return true;
-}
-
-void Pump(unsigned milliseconds) { PumpUntil([] { return false; }, milliseconds); }
-
-void WriteFile(const std::wstring& path, const std::string& text)
-{
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    ASSERT_NE(file, nullptr);
-    fwrite(text.data(), 1, text.size(), file);
-    fclose(file);
-}
 
 std::string ReplaceAll(const std::string& text, const std::string& what, const std::string& with)
 {
@@ -124,21 +98,13 @@ protected:
     // Game servers from a scenario text, and a master listing them.
     void StartLab(const std::string& scenario, bool withMaster = false)
     {
-        WriteFile(scratch.file(L"scenario.txt"), scenario);
-        servers = std::make_unique<testsupport::LabProcess>(
-            L"labservers.exe", L"--scenario \"" + scratch.file(L"scenario.txt") + L"\" --first-port 0 --list-out \"" +
-                                   scratch.file(L"list.txt") + L"\" --log \"" + serversLog() + L"\" --seconds 120");
-        ASSERT_TRUE(testsupport::WaitForFileText(serversLog(), "listening", kWaitMs))
-            << testsupport::ReadFileBytes(serversLog());
+        ASSERT_TRUE(testsupport::StartLabServers(scratch, scenario, servers, kWaitMs));
         ports = testsupport::ListPorts(scratch.file(L"list.txt"));
         ASSERT_FALSE(ports.empty());
         if (!withMaster)
             return;
-        master = std::make_unique<testsupport::LabProcess>(
-            L"labmaster.exe", L"--port 0 --list \"" + scratch.file(L"list.txt") + L"\" --log \"" +
-                                  scratch.file(L"master.log") + L"\" --seconds 120");
-        const int masterPort = testsupport::WaitForListeningPort(scratch.file(L"master.log"), kWaitMs);
-        ASSERT_NE(masterPort, 0) << testsupport::ReadFileBytes(scratch.file(L"master.log"));
+        int masterPort = 0;
+        ASSERT_TRUE(testsupport::StartLabMaster(scratch, master, masterPort, kWaitMs));
         refresh().session.master.masterAddress = [masterPort] {
             return core::MasterServerAddress{L"127.0.0.1", masterPort};
         };

@@ -11,6 +11,7 @@
 #include "base/apperror.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "app/tests/windowtest.h"
 #include "testsupport/test_support.h"
 
 #include <gtest/gtest.h>
@@ -34,30 +35,6 @@ const bool kOwnColorsKey = [] {
 } // namespace
 
 namespace {
-
-constexpr unsigned kWaitMs = 20000;
-
-// Runs the window's messages until `done` holds or the time is up.
-bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds = kWaitMs)
-{
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    while (!done()) {
-        if (GetTickCount64() >= end)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    return true;
-}
-
-void Pump(unsigned milliseconds)
-{
-    PumpUntil([] { return false; }, milliseconds);
-}
 
 std::wstring ItemText(HWND list, int item, int column)
 {
@@ -114,28 +91,11 @@ protected:
     // Game servers from a scenario text, and a master listing them.
     void StartLab(const std::string& scenario)
     {
-        WriteFile(scratch.file(L"scenario.txt"), scenario);
-        servers = std::make_unique<testsupport::LabProcess>(
-            L"labservers.exe", L"--scenario \"" + scratch.file(L"scenario.txt") + L"\" --first-port 0 --list-out \"" +
-                                   scratch.file(L"list.txt") + L"\" --log \"" + scratch.file(L"servers.log") +
-                                   L"\" --seconds 120");
-        ASSERT_TRUE(testsupport::WaitForFileText(scratch.file(L"servers.log"), "listening", kWaitMs))
-            << testsupport::ReadFileBytes(scratch.file(L"servers.log"));
+        ASSERT_TRUE(testsupport::StartLabServers(scratch, scenario, servers, kWaitMs));
         ports = testsupport::ListPorts(scratch.file(L"list.txt"));
-        master = std::make_unique<testsupport::LabProcess>(
-            L"labmaster.exe", L"--port 0 --list \"" + scratch.file(L"list.txt") + L"\" --log \"" +
-                                  scratch.file(L"master.log") + L"\" --seconds 120");
-        const int masterPort = testsupport::WaitForListeningPort(scratch.file(L"master.log"), kWaitMs);
-        ASSERT_NE(masterPort, 0) << testsupport::ReadFileBytes(scratch.file(L"master.log"));
+        int masterPort = 0;
+        ASSERT_TRUE(testsupport::StartLabMaster(scratch, master, masterPort, kWaitMs));
         refresh().session.master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
-    }
-
-    static void WriteFile(const std::wstring& path, const std::string& text)
-    {
-        FILE* file = _wfopen(path.c_str(), L"wb");
-        ASSERT_NE(file, nullptr);
-        fwrite(text.data(), 1, text.size(), file);
-        fclose(file);
     }
 
     void Refresh(int expectedRows)

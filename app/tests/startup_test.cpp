@@ -9,6 +9,7 @@
 #include "app/theme.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "app/tests/windowtest.h"
 #include "testsupport/test_support.h"
 
 #include <commctrl.h>
@@ -25,24 +26,6 @@ const bool kOwnColorsKey = [] {
     ColorTheme::SetColorsKey(core::SettingsRoot() + L"\\Colors");
     return true;
 }();
-
-constexpr unsigned kWaitMs = 20000;
-
-bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds = kWaitMs)
-{
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    while (!done()) {
-        if (GetTickCount64() >= end)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    return true;
-}
 
 std::wstring Parameter(const wchar_t* name) { return core::RegGetString(HKEY_CURRENT_USER, core::ParametersKey(), name); }
 void SetParameter(const wchar_t* name, const std::wstring& value)
@@ -308,20 +291,9 @@ protected:
 
     void StartLab(const std::string& scenario)
     {
-        const std::wstring file = scratch.file(L"scenario.txt");
-        FILE* out = _wfopen(file.c_str(), L"wb");
-        ASSERT_NE(out, nullptr);
-        fwrite(scenario.data(), 1, scenario.size(), out);
-        fclose(out);
-        servers = std::make_unique<testsupport::LabProcess>(
-            L"labservers.exe", L"--scenario \"" + file + L"\" --first-port 0 --list-out \"" + scratch.file(L"list.txt") +
-                                   L"\" --log \"" + scratch.file(L"servers.log") + L"\" --seconds 120");
-        ASSERT_TRUE(testsupport::WaitForFileText(scratch.file(L"servers.log"), "listening", kWaitMs));
-        master = std::make_unique<testsupport::LabProcess>(
-            L"labmaster.exe", L"--port 0 --list \"" + scratch.file(L"list.txt") + L"\" --log \"" +
-                                  scratch.file(L"master.log") + L"\" --seconds 120");
-        const int port = testsupport::WaitForListeningPort(scratch.file(L"master.log"), kWaitMs);
-        ASSERT_NE(port, 0);
+        ASSERT_TRUE(testsupport::StartLabServers(scratch, scenario, servers, kWaitMs));
+        int port = 0;
+        ASSERT_TRUE(testsupport::StartLabMaster(scratch, master, port, kWaitMs));
         refresh().session.master.masterAddress = [port] { return core::MasterServerAddress{L"127.0.0.1", port}; };
     }
     void Refresh(int rows)

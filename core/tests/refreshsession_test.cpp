@@ -48,28 +48,11 @@ protected:
     // Game servers from a scenario text, and a master listing them.
     void StartLab(const std::string& scenario)
     {
-        WriteFile(scratch.file(L"scenario.txt"), scenario);
-        servers = std::make_unique<testsupport::LabProcess>(
-            L"labservers.exe", L"--scenario \"" + scratch.file(L"scenario.txt") + L"\" --first-port 0 --list-out \"" +
-                                   scratch.file(L"list.txt") + L"\" --log \"" + scratch.file(L"servers.log") +
-                                   L"\" --seconds 120");
-        ASSERT_TRUE(testsupport::WaitForFileText(scratch.file(L"servers.log"), "listening", kWaitMs))
-            << testsupport::ReadFileBytes(scratch.file(L"servers.log"));
+        ASSERT_TRUE(testsupport::StartLabServers(scratch, scenario, servers, kWaitMs));
         ports = testsupport::ListPorts(scratch.file(L"list.txt"));
-        master = std::make_unique<testsupport::LabProcess>(
-            L"labmaster.exe", L"--port 0 --list \"" + scratch.file(L"list.txt") + L"\" --log \"" +
-                                  scratch.file(L"master.log") + L"\" --seconds 120");
-        const int masterPort = testsupport::WaitForListeningPort(scratch.file(L"master.log"), kWaitMs);
-        ASSERT_NE(masterPort, 0) << testsupport::ReadFileBytes(scratch.file(L"master.log"));
+        int masterPort = 0;
+        ASSERT_TRUE(testsupport::StartLabMaster(scratch, master, masterPort, kWaitMs));
         session.master.masterAddress = [masterPort] { return core::MasterServerAddress{L"127.0.0.1", masterPort}; };
-    }
-
-    static void WriteFile(const std::wstring& path, const std::string& text)
-    {
-        FILE* file = _wfopen(path.c_str(), L"wb");
-        ASSERT_NE(file, nullptr);
-        fwrite(text.data(), 1, text.size(), file);
-        fclose(file);
     }
 
     void Refresh(size_t expectedRows)
