@@ -239,25 +239,13 @@ TEST(FileDialog, ADialogThatClosesAtOnceIsShownOnceMoreWithAnEmptyName)
 }
 
 // The real dialog: closed from a timer, as often as it opens.
-BOOL CALLBACK FindDialogWindow(HWND window, LPARAM found)
-{
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 int g_dialogsClosed = 0;
 bool g_ownerDisabledWhileOpen = false;
 HWND g_dialogOwner = nullptr;
 
 void CALLBACK CancelOpenDialog(HWND, UINT, UINT_PTR, DWORD)
 {
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindDialogWindow, reinterpret_cast<LPARAM>(&dialog));
+    const HWND dialog = FindShownThreadWindow(L"#32770");
     if (!dialog)
         return;
     g_ownerDisabledWhileOpen = !IsWindowEnabled(g_dialogOwner);

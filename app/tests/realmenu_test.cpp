@@ -16,21 +16,9 @@ namespace {
 // The real menu: keys posted from a timer while it is open.
 std::vector<WPARAM> g_keys;
 
-BOOL CALLBACK FindMenuWindow(HWND window, LPARAM found)
-{
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (std::wstring(name) == L"#32768" && IsWindowVisible(window)) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 void CALLBACK PressKeysInMenu(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND menu = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindMenuWindow, reinterpret_cast<LPARAM>(&menu));
+    const HWND menu = FindShownThreadWindow(L"#32768");
     if (!menu)
         return;
     KillTimer(nullptr, timer);
