@@ -16,6 +16,7 @@
 #include "core/statusreply.h"
 #include "pinboard/storedbag.h"
 #include "platform/controls/gdi.h"
+#include "platform/window/windowtext.h"
 
 #include <commctrl.h>
 
@@ -1031,15 +1032,7 @@ void frmMain::txtIP_Change()
     SetText(txtPort, server->port);
 }
 
-std::wstring frmMain::Text(HWND control)
-{
-    if (!control)
-        return {};
-    const int length = GetWindowTextLengthW(control);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), length + 1)));
-    return text;
-}
+std::wstring frmMain::Text(HWND control) { return window::Text(control); }
 
 void frmMain::SetText(HWND control, std::wstring_view text)
 {

@@ -1,6 +1,7 @@
 #include "ui/pellowlabel.h"
 
 #include "platform/controls/gdi.h"
+#include "platform/window/bufferedpaint.h"
 #include "ui/windowclass.h"
 
 #include <algorithm>
@@ -156,22 +157,9 @@ LRESULT CALLBACK PellowLabel::WindowProc(HWND window, UINT message, WPARAM wPara
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        RECT client{};
-        GetClientRect(window, &client);
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        self->paint(memory);
-        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        EndPaint(window, &ps);
+    case WM_PAINT:
+        window::PaintBuffered(window, [self](HDC dc) { self->paint(dc); });
         return 0;
-    }
     case WM_NCDESTROY:
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         self->window_ = nullptr;
