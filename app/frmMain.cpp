@@ -623,13 +623,13 @@ void frmMain::createControls()
         // Without its list the window still works; the favourite commands then fail in their trap.
     }
     const wchar_t* editorCaptions[] = {L"Title:", L"Address:", L"Port:", L"Game type:", L"Password:"};
-    for (int i = 0; i < 5; ++i) {
-        lblText[static_cast<size_t>(32 + i)] = label(picFaves2.hwnd, editorCaptions[i], 180, 330 + i * 510, 1200, 270);
-        SetControlColors(lblText[static_cast<size_t>(32 + i)], kDimText, kSideBack);
+    for (size_t i = 0; i < lblFaveCaption.size(); ++i) {
+        lblFaveCaption[i] = label(picFaves2.hwnd, editorCaptions[i], 180, 330 + static_cast<int>(i) * 510, 1200, 270);
+        SetControlForeColor(lblFaveCaption[i], kText);
     }
-    lblText[37] = label(picFaves2.hwnd, L"Favourite", 180, 60, 3000, 270);
-    SendMessageW(lblText[37], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
-    SetControlColors(lblText[37], kAccent, kSideBack);
+    lblFaveHeading = label(picFaves2.hwnd, L"Favourite", 180, 60, 3000, 270);
+    SendMessageW(lblFaveHeading, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
+    SetControlForeColor(lblFaveHeading, kText);
     txtServerName = edit(picFaves2.hwnd, idOther, 1320, 285, 2400, 330);
     txtIP2 = edit(picFaves2.hwnd, idOther, 1320, 795, 2400, 330);
     txtPort2 = edit(picFaves2.hwnd, idOther, 1320, 1305, 1200, 330);

@@ -143,6 +143,10 @@ public:
     HWND lstApps = nullptr, txtExe = nullptr, txtParamProc = nullptr;
     std::array<HWND, 65> lblText{};
     std::array<HWND, 12> lblText2{};
+    // The favourite editor's heading and field captions: they stand on the editor's panel in
+    // the theme's second text colour, as the tools view's captions stand on theirs.
+    HWND lblFaveHeading = nullptr;
+    std::array<HWND, 5> lblFaveCaption{};
     HWND lblVer = nullptr, lblCount = nullptr, lblData = nullptr, lblLeader = nullptr, lblPlayers = nullptr;
     HWND lblProcess = nullptr, lblProcessID = nullptr, lblThread = nullptr, lblThreadID = nullptr;
     HWND ln1 = nullptr, txtHelp = nullptr, txtAbout = nullptr;

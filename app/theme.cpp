@@ -155,6 +155,9 @@ void ColorTheme::ApplyText2Color(const std::wstring& text)
         SetControlForeColor(form_.lblText2[i], drawn);
     for (size_t i = 26; i <= 32; ++i)
         SetControlForeColor(form_.lblText[i], drawn);
+    SetControlForeColor(form_.lblFaveHeading, drawn);
+    for (HWND caption : form_.lblFaveCaption)
+        SetControlForeColor(caption, drawn);
     for (const wchar_t* property : {L"TitleTextColor", L"SelectedTitleTextColor"})
         favouritesColour(property, text);
     SetControlForeColor(form_.chkSplash, drawn);

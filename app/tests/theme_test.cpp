@@ -265,4 +265,35 @@ TEST_F(Theme, TheSelectedFavouritesHostReadsOnItsBox)
     }
 }
 
+TEST_F(Theme, TheFavouriteEditorsCaptionsStandOnItsPanel)
+{
+    load();
+    form.clickIt(cmd::FavesTab);
+    const std::vector<HWND> captions = {form.lblFaveHeading, form.lblFaveCaption[0], form.lblFaveCaption[1],
+                                        form.lblFaveCaption[2], form.lblFaveCaption[3], form.lblFaveCaption[4]};
+    // The start-up theme, then a light background with dark captions from the theme editor.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Slot, const wchar_t*>> applied;
+    };
+    const Case cases[] = {
+        {"first start's theme", {}},
+        {"pale background, black second text", {{Slot::backColor, L"&HC0FFFF"}, {Slot::texts2, L"0"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [slot, text] : c.applied)
+            theme->applyThemeColour(slot, text);
+        const COLORREF panel = Painted(form.picFaves2.hwnd, PRF_CLIENT | PRF_ERASEBKGND).at(1, 1);
+        for (HWND caption : captions) {
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(GetParent(caption), form.picFaves2.hwnd);
+            const Painted painted(caption, PRF_CLIENT | PRF_ERASEBKGND);
+            const TextOnBox seen = ReadTextOnBox(painted, painted.client);
+            EXPECT_EQ(seen.box, panel) << std::hex << "caption on " << seen.box << ", panel " << panel;
+            EXPECT_GE(seen.contrast(), 100) << std::hex << "text " << seen.text << " on " << seen.box;
+        }
+    }
+}
+
 } // namespace
