@@ -53,5 +53,10 @@ int wmain(int argc, wchar_t** argv)
     core::SetGameKeyPath(root + L"\\Game");
     const int result = RUN_ALL_TESTS();
     RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str());
+    // Ends without the libraries' detach: a transfer worker the system stops mid-call (a
+    // test may end while one waits on a stalled peer) can leave a lock its library's detach
+    // then waits for, and the finished program would hang until its time-out.
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
     return result;
 }
