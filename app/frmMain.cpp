@@ -823,28 +823,10 @@ void frmMain::cmdMenu_Click(CommandIndex Index)
         steps.push_back(std::move(step));
 
     for (const CommandStep& step : steps) {
-        long number = 0;
-        std::wstring description;
-        try {
-            step();
+        const std::optional<base::AppError> failure = base::RunTrapped(step);
+        if (!failure)
             continue;
-        } catch (const base::AppError& e) {
-            number = e.number();
-            description = e.description();
-        } catch (const base::Error& e) {
-            const base::AppError shown = base::ToAppError(e);
-            number = shown.number();
-            description = shown.description();
-        } catch (const std::bad_alloc&) {
-            number = 7;
-            description = L"Out of memory";
-        } catch (const std::exception& e) {
-            // Our own failures count as run-time error 5, with the text they carry.
-            number = 5;
-            const std::string what = e.what();
-            description.assign(what.begin(), what.end());
-        }
-        const TrapOutcome outcome = TrapError(number, description);
+        const TrapOutcome outcome = TrapError(failure->number(), failure->description());
         if (outcome.resume)
             continue;
         if (outcome.connectionReset) {

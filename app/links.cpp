@@ -70,26 +70,10 @@ void Links::InitUrlProtocol(const std::wstring& commandLine)
         [this, &commandLine] { HandleUrlCommand(launch::CommandLineArguments(commandLine)); },
     };
     for (const auto& step : steps) {
-        long number = 0;
-        std::wstring description;
-        try {
-            step();
+        const std::optional<base::AppError> failure = base::RunTrapped(step);
+        if (!failure || failure->number() == 0 || failure->number() == 424)
             continue;
-        } catch (const base::AppError& e) {
-            number = e.number();
-            description = e.description();
-        } catch (const base::Error& e) {
-            const base::AppError shown = base::ToAppError(e);
-            number = shown.number();
-            description = shown.description();
-        } catch (const std::exception& e) {
-            number = 5;
-            const std::string what = e.what();
-            description.assign(what.begin(), what.end());
-        }
-        if (number == 0 || number == 424)
-            continue;
-        ShowPopMsg(L"Error # " + std::to_wstring(number) + L": " + description);
+        ShowPopMsg(L"Error # " + std::to_wstring(failure->number()) + L": " + failure->description());
         return;
     }
 }

@@ -183,23 +183,10 @@ void TrayWiring::cTray_Refreshed()
 template <typename F>
 void TrayWiring::handle(F&& handler)
 {
-    long number = 0;
-    std::wstring description;
-    try {
-        handler();
+    const std::optional<base::AppError> failure = base::RunTrapped(handler);
+    if (!failure)
         return;
-    } catch (const base::AppError& e) {
-        number = e.number();
-        description = e.description();
-    } catch (const base::Error& e) {
-        const base::AppError shown = base::ToAppError(e);
-        number = shown.number();
-        description = shown.description();
-    } catch (...) {
-        number = 5;
-        description = L"Invalid procedure call or argument";
-    }
-    const TrapOutcome outcome = TrapError(number, description);
+    const TrapOutcome outcome = TrapError(failure->number(), failure->description());
     if (outcome.toast)
         ShowPopMsg(*outcome.toast);
 }

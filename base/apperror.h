@@ -5,6 +5,8 @@
 
 #include "base/error.h"
 
+#include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -32,5 +34,28 @@ inline constexpr long kErrFileAccess = 75;
 // for no number, 6 for a number too large, 75 for a file, the socket's own number and text
 // for a socket.
 AppError ToAppError(const Error& error);
+
+// Runs one step of a handler and gives the error its trap sees, or nothing when the step
+// ends normally: a numbered error as it is, a layer's failure through ToAppError, running
+// out of memory as 7, any other failure as 5 (with the text it carries, when it has one).
+template <typename Step>
+std::optional<AppError> RunTrapped(Step&& step)
+{
+    try {
+        step();
+        return std::nullopt;
+    } catch (const AppError& e) {
+        return e;
+    } catch (const Error& e) {
+        return ToAppError(e);
+    } catch (const std::bad_alloc&) {
+        return AppError(7, L"Out of memory");
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        return AppError(5, std::wstring(what.begin(), what.end()));
+    } catch (...) {
+        return AppError(5, L"Invalid procedure call or argument");
+    }
+}
 
 } // namespace base

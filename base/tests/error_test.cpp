@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <optional>
+#include <stdexcept>
+
 TEST(AppError, ALayersFailureShowsAsItsRunTimeError)
 {
     struct Case {
@@ -27,6 +32,31 @@ TEST(AppError, ALayersFailureShowsAsItsRunTimeError)
         EXPECT_STREQ(shown.what(), base::Utf8(c.text).c_str());
         EXPECT_STREQ(error.what(), "what went wrong");
     }
+}
+
+TEST(RunTrapped, GivesTheErrorATrapShowsForWhatAStepThrows)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> step;
+        long number;
+        const wchar_t* text;
+    } cases[] = {
+        {"numbered", [] { throw base::AppError(10054, L"reset"); }, 10054, L"reset"},
+        {"layer", [] { throw base::Error(base::Fault::NotANumber, L"abc"); }, 13, L"Type mismatch"},
+        {"memory", [] { throw std::bad_alloc(); }, 7, L"Out of memory"},
+        {"other", [] { throw std::runtime_error("bad state"); }, 5, L"bad state"},
+        {"not an exception", [] { throw 42; }, 5, L"Invalid procedure call or argument"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<base::AppError> failure = base::RunTrapped(c.step);
+        ASSERT_TRUE(failure) << c.name;
+        EXPECT_EQ(failure->number(), c.number) << c.name;
+        EXPECT_EQ(failure->description(), c.text) << c.name;
+    }
+    int ran = 0;
+    EXPECT_FALSE(base::RunTrapped([&] { ++ran; }));
+    EXPECT_EQ(ran, 1);
 }
 
 TEST(Utf8, EncodesEveryPlaneAndReplacesLoneHalves)
