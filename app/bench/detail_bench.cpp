@@ -7,6 +7,7 @@
 // it. That reply is printed apart and not counted in the longest fill; its gaps are.
 //
 //   detail_bench.exe [players] [queries]   (default 1000 players, 5 queries after the first)
+#include "app/bench/benchfiles.h"
 #include "app/bench/gapwatch.h"
 #include "app/frmMain.h"
 #include "app/ping.h"
@@ -24,38 +25,6 @@
 namespace {
 
 enum Part { DetailReply };
-
-std::string ReadAll(const std::wstring& path)
-{
-    std::string text;
-    if (FILE* f = _wfopen(path.c_str(), L"rb")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-            text.append(buffer, n);
-        fclose(f);
-    }
-    return text;
-}
-
-void WriteAll(const std::wstring& path, const std::string& text)
-{
-    if (FILE* f = _wfopen(path.c_str(), L"wb")) {
-        fwrite(text.data(), 1, text.size(), f);
-        fclose(f);
-    }
-}
-
-bool WaitForText(const std::wstring& path, const char* needle, unsigned ms)
-{
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        if (ReadAll(path).find(needle) != std::string::npos)
-            return true;
-        Sleep(50);
-    }
-    return false;
-}
 
 // Runs the thread's messages until `done` holds or the time is up.
 template <typename Done>
@@ -90,19 +59,19 @@ int wmain(int argc, wchar_t** argv)
     for (int i = 0; i < players; ++i)
         scenario += "player = Player " + std::to_string(i) + ", " + std::to_string((i * 7919) % 150) + ", " +
                     std::to_string(20 + i % 200) + ", " + std::to_string(i % 2) + "\n";
-    WriteAll(work + L"scenario.txt", scenario);
+    bench::WriteAll(work + L"scenario.txt", scenario);
     std::wstring line = L"\"" + core::AppFolder() + L"\\labservers.exe\" --scenario \"" + work +
                         L"scenario.txt\" --first-port 0 --list-out \"" + work + L"list.txt\" --log \"" + work +
                         L"servers.log\" --seconds 300";
     STARTUPINFOW si{sizeof(si)};
     PROCESS_INFORMATION lab{};
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &lab) ||
-        !WaitForText(work + L"servers.log", "listening", 30000)) {
+        !bench::WaitForText(work + L"servers.log", "listening", 30000)) {
         std::fprintf(stderr, "labservers did not start\n");
         return 1;
     }
     CloseHandle(lab.hThread);
-    const std::string list = ReadAll(work + L"list.txt");
+    const std::string list = bench::ReadAll(work + L"list.txt");
     const std::wstring port = std::to_wstring(std::atoi(list.c_str() + list.rfind(':') + 1));
 
     app::SetShowPopMsgHandler([](const std::wstring&) {});

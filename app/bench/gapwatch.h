@@ -3,6 +3,8 @@
 // machine's load.
 #pragma once
 
+#include "app/bench/benchfiles.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -33,15 +35,6 @@ inline LONGLONG Now()
 }
 
 inline double Milliseconds(LONGLONG from, LONGLONG to) { return (to - from) * 1000.0 / Frequency(); }
-
-// /proc/loadavg as the system under the emulator shows it.
-inline std::string LoadAverage()
-{
-    std::ifstream file("Z:\\proc\\loadavg");
-    std::string line;
-    std::getline(file, line);
-    return line.empty() ? "unknown" : line;
-}
 
 constexpr int kMaxParts = 4;
 

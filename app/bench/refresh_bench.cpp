@@ -13,6 +13,7 @@
 #include "app/ping.h"
 #include "app/refresh.h"
 #include "app/services.h"
+#include "app/bench/benchfiles.h"
 #include "app/bench/gapwatch.h"
 #include "core/listfiles.h"
 
@@ -37,38 +38,6 @@ HANDLE Start(const std::wstring& exe, const std::wstring& args)
         return nullptr;
     CloseHandle(pi.hThread);
     return pi.hProcess;
-}
-
-bool WaitForFile(const std::wstring& path, const char* needle, unsigned ms)
-{
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        if (FILE* f = _wfopen(path.c_str(), L"rb")) {
-            std::string text;
-            char buffer[4096];
-            size_t n;
-            while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-                text.append(buffer, n);
-            fclose(f);
-            if (text.find(needle) != std::string::npos)
-                return true;
-        }
-        Sleep(50);
-    }
-    return false;
-}
-
-std::string ReadAll(const std::wstring& path)
-{
-    std::string text;
-    if (FILE* f = _wfopen(path.c_str(), L"rb")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-            text.append(buffer, n);
-        fclose(f);
-    }
-    return text;
 }
 
 enum Part { Replies, Sends, Echoes };
@@ -102,11 +71,11 @@ int wmain(int argc, wchar_t** argv)
         lab.push_back(Start(L"labservers.exe", L"--first-port " + std::to_wstring(firstPort + done) + L" --count " +
                                                    std::to_wstring(n) + L" --list-out \"" + listOut + L"\" --log \"" +
                                                    log + L"\" --seconds 300"));
-        if (!WaitForFile(log, "listening", 30000)) {
+        if (!bench::WaitForText(log, "listening", 30000)) {
             std::fprintf(stderr, "labservers did not start\n");
             return 1;
         }
-        const std::string lines = ReadAll(listOut);
+        const std::string lines = bench::ReadAll(listOut);
         int index = 0;
         for (size_t at = 0; at < lines.size(); ++index) {
             size_t next = lines.find('\n', at);
@@ -118,15 +87,11 @@ int wmain(int argc, wchar_t** argv)
         done += n;
     }
     const std::string list = delayedFirst + others;
-    {
-        FILE* f = _wfopen((work + L"list.txt").c_str(), L"wb");
-        fwrite(list.data(), 1, list.size(), f);
-        fclose(f);
-    }
+    bench::WriteAll(work + L"list.txt", list);
     const int masterPort = 39000;
     lab.push_back(Start(L"labmaster.exe", L"--port " + std::to_wstring(masterPort) + L" --list \"" + work +
                                               L"list.txt\" --log \"" + work + L"master.log\" --seconds 300"));
-    if (!WaitForFile(work + L"master.log", "listening", 30000)) {
+    if (!bench::WaitForText(work + L"master.log", "listening", 30000)) {
         std::fprintf(stderr, "labmaster did not start\n");
         return 1;
     }

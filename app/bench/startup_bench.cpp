@@ -5,6 +5,7 @@
 //
 //   startup_bench.exe [runs]      (default 5 of each)
 // Uses torvanex_probe.exe beside it: the program with its settings below a key of its own.
+#include "app/bench/benchfiles.h"
 #include "core/listfiles.h"
 
 #include <windows.h>
@@ -17,27 +18,6 @@
 namespace {
 
 constexpr wchar_t kRoot[] = L"Software\\TorvaneXBench";
-
-std::string LoadAverage()
-{
-    std::string text;
-    if (FILE* f = _wfopen(L"Z:\\proc\\loadavg", L"rb")) {
-        char buffer[128] = {};
-        text.assign(buffer, fread(buffer, 1, sizeof(buffer) - 1, f));
-        fclose(f);
-    }
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text.empty() ? "unknown" : text;
-}
-
-void WriteText(const std::wstring& path, const std::string& text)
-{
-    if (FILE* f = _wfopen(path.c_str(), L"wb")) {
-        fwrite(text.data(), 1, text.size(), f);
-        fclose(f);
-    }
-}
 
 std::string Favourites(int count)
 {
@@ -122,8 +102,8 @@ std::wstring MakeFolder(const wchar_t* name, int favourites, int buddies)
     const std::wstring here = core::AppFolder() + L"\\";
     for (const wchar_t* file : {L"torvanex_probe.exe", L"Pinboard.dll", L"docklet.dll"})
         CopyFileW((here + file).c_str(), (folder + file).c_str(), FALSE);
-    WriteText(folder + L"favorites.ini", Favourites(favourites));
-    WriteText(folder + L"buddies.ini", Buddies(buddies));
+    bench::WriteAll(folder + L"favorites.ini", Favourites(favourites));
+    bench::WriteAll(folder + L"buddies.ini", Buddies(buddies));
     return folder;
 }
 
@@ -160,14 +140,14 @@ int wmain(int argc, wchar_t** argv)
 
     const std::wstring full = MakeFolder(L"torvanex-bench-full-", 500, 200);
     const std::wstring empty = MakeFolder(L"torvanex-bench-empty-", 0, 0);
-    const std::string loadBefore = LoadAverage();
+    const std::string loadBefore = bench::LoadAverage();
     StartOnce(empty); // warms the disk cache and Wine's start
     std::vector<double> fullTimes, emptyTimes;
     for (int i = 0; i < runs; ++i) {
         fullTimes.push_back(StartOnce(full));
         emptyTimes.push_back(StartOnce(empty));
     }
-    const std::string loadAfter = LoadAverage();
+    const std::string loadAfter = bench::LoadAverage();
     RegDeleteTreeW(HKEY_CURRENT_USER, kRoot);
     RemoveFolder(full);
     RemoveFolder(empty);
