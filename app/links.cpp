@@ -9,6 +9,7 @@
 #include "core/listfiles.h"
 #include "core/listformat.h"
 #include "core/registry.h"
+#include "core/smallservices.h"
 #include "launch/halourl.h"
 
 namespace app {
@@ -111,12 +112,12 @@ void Links::HandleUrlCommand(const std::wstring& text)
     }
     switch (link.kind) {
     case launch::LinkKind::Map: {
-        ShowPopMsg(launch::kMapDownloadPrefix + launch::AsciiUpper(link.value));
+        ShowPopMsg(launch::kMapDownloadPrefix + core::AsciiUpper(link.value));
         showMainWindow(false);
         MapCheck* maps = form_.feature<MapCheck>();
         if (!maps)
             return;
-        maps->mirror.setMap(launch::AsciiLower(link.value));
+        maps->mirror.setMap(core::AsciiLower(link.value));
         if (!maps->mirror.visible())
             maps->mirror.show();
         ShowPopMsg(launch::kMapSearchNotice);

@@ -6,6 +6,7 @@
 #include "core/listformat.h"
 #include "core/mapfiles.h"
 #include "core/shellopen.h"
+#include "core/smallservices.h"
 #include "maps/download.h"
 #include "maps/mirrorlogic.h"
 #include "ui/inputbox.h"
@@ -63,7 +64,7 @@ void MapDownloads::ShowMirrorWindow()
 
 void MapDownloads::ShowMirrorWindowForMap(const std::wstring& map)
 {
-    mirror_.lblMap(maps::LowerMapName(map));
+    mirror_.lblMap(core::AsciiLower(map));
     if (!mirror_.Visible())
         mirror_.Show();
 }
@@ -82,7 +83,7 @@ void MapDownloads::CheckMapInstalled(const std::wstring& mapFileName)
     if (serverMapName() == kNoServerMap)
         return;
     mirror_.lblMap(mapFileName.substr(0, mapFileName.find(L'.')));
-    if (core::MapFileExists(gameFolder(), maps::LowerMapName(mapFileName)))
+    if (core::MapFileExists(gameFolder(), core::AsciiLower(mapFileName)))
         mirror_.cancelIt();
 }
 

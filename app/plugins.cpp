@@ -4,6 +4,7 @@
 #include "app/controls.h"
 #include "app/services.h"
 #include "core/listfiles.h"
+#include "core/smallservices.h"
 #include "launch/halourl.h"
 #include "launch/tools.h"
 
@@ -33,14 +34,14 @@ bool ListFolder(const std::wstring& folder, const std::wstring& pattern, bool (*
         FindClose(search);
     }
     std::sort(names.begin(), names.end(),
-              [](const std::wstring& a, const std::wstring& b) { return launch::AsciiLower(a) < launch::AsciiLower(b); });
+              [](const std::wstring& a, const std::wstring& b) { return core::AsciiLower(a) < core::AsciiLower(b); });
     return true;
 }
 
 bool EndsInPellow(std::wstring_view name)
 {
     constexpr std::wstring_view end = L".pellow";
-    return name.size() > end.size() && launch::AsciiLower(name.substr(name.size() - end.size())) == end;
+    return name.size() > end.size() && core::AsciiLower(name.substr(name.size() - end.size())) == end;
 }
 
 } // namespace

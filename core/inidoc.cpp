@@ -1,5 +1,7 @@
 #include "core/inidoc.h"
 
+#include "core/smallservices.h"
+
 namespace core {
 
 namespace {
@@ -15,16 +17,7 @@ std::wstring_view Trim(std::wstring_view text)
     return text;
 }
 
-std::wstring Lower(std::wstring_view text)
-{
-    std::wstring lower(text);
-    for (wchar_t& c : lower)
-        if (c >= L'A' && c <= L'Z')
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-    return lower;
-}
-
-bool SameName(std::wstring_view a, std::wstring_view b) { return a.size() == b.size() && Lower(a) == Lower(b); }
+bool SameName(std::wstring_view a, std::wstring_view b) { return a.size() == b.size() && AsciiLower(a) == AsciiLower(b); }
 
 // The name of a section header line, or false when the line is no header.
 bool HeaderName(std::wstring_view line, std::wstring_view& name)
@@ -96,7 +89,7 @@ void IniDocument::AddLine(const std::wstring& line)
 {
     std::wstring_view name;
     if (HeaderName(line, name)) {
-        index_.try_emplace(Lower(name), sections_.size());
+        index_.try_emplace(AsciiLower(name), sections_.size());
         sections_.push_back({line, {}});
         return;
     }
@@ -107,7 +100,7 @@ void IniDocument::AddLine(const std::wstring& line)
 
 const IniDocument::Section* IniDocument::Find(std::wstring_view section) const
 {
-    const auto found = index_.find(Lower(IniName(section)));
+    const auto found = index_.find(AsciiLower(IniName(section)));
     return found == index_.end() ? nullptr : &sections_[found->second];
 }
 

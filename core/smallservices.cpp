@@ -9,4 +9,22 @@ bool IsDottedAddress(std::wstring_view text)
     return std::count(text.begin(), text.end(), L'.') >= 3;
 }
 
+std::wstring AsciiUpper(std::wstring_view text)
+{
+    std::wstring out(text);
+    for (wchar_t& c : out)
+        if (c >= L'a' && c <= L'z')
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+    return out;
+}
+
+std::wstring AsciiLower(std::wstring_view text)
+{
+    std::wstring out(text);
+    for (wchar_t& c : out)
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    return out;
+}
+
 } // namespace core

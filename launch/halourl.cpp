@@ -1,6 +1,7 @@
 #include "launch/halourl.h"
 
 #include "core/detailreply.h"
+#include "core/smallservices.h"
 
 namespace launch {
 
@@ -36,24 +37,6 @@ bool After(const std::wstring& text, std::wstring_view marker, std::wstring& res
 }
 
 } // namespace
-
-std::wstring AsciiUpper(std::wstring_view text)
-{
-    std::wstring out(text);
-    for (wchar_t& c : out)
-        if (c >= L'a' && c <= L'z')
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-    return out;
-}
-
-std::wstring AsciiLower(std::wstring_view text)
-{
-    std::wstring out(text);
-    for (wchar_t& c : out)
-        if (c >= L'A' && c <= L'Z')
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-    return out;
-}
 
 std::wstring TrimBlanks(std::wstring_view text)
 {
@@ -156,12 +139,12 @@ std::vector<RegistryText> UrlProtocolValues(std::wstring_view protocol, std::wst
 
 bool CommandNamesProgram(std::wstring_view registeredCommand, std::wstring_view upperProgramPath)
 {
-    std::wstring command = AsciiUpper(registeredCommand);
+    std::wstring command = core::AsciiUpper(registeredCommand);
     RemoveAll(command, L"\"");
     constexpr std::wstring_view argument = L" %1";
     if (command.size() >= argument.size() && command.compare(command.size() - argument.size(), argument.size(), argument) == 0)
         command.resize(command.size() - argument.size());
-    return command == AsciiUpper(upperProgramPath);
+    return command == core::AsciiUpper(upperProgramPath);
 }
 
 } // namespace launch

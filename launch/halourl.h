@@ -54,9 +54,6 @@ std::wstring CommandLineArguments(std::wstring_view commandLine);
 std::wstring UrlEncodeSpaces(std::wstring_view text);
 std::wstring UrlDecodeSpaces(std::wstring_view text);
 
-// ASCII letters in upper or lower case; other characters unchanged.
-std::wstring AsciiUpper(std::wstring_view text);
-std::wstring AsciiLower(std::wstring_view text);
 // Without leading and trailing blanks.
 std::wstring TrimBlanks(std::wstring_view text);
 

@@ -2,6 +2,7 @@
 
 #include "core/detailreply.h"
 #include "core/mapfiles.h"
+#include "core/smallservices.h"
 #include "launch/halourl.h"
 #include "launch/launchoptions.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 bool EndsWithNoCase(std::wstring_view text, std::wstring_view end)
 {
-    return text.size() >= end.size() && AsciiLower(text.substr(text.size() - end.size())) == AsciiLower(end);
+    return text.size() >= end.size() && core::AsciiLower(text.substr(text.size() - end.size())) == core::AsciiLower(end);
 }
 
 } // namespace
@@ -57,14 +58,14 @@ MapCheckPlan PlanMapCheck(std::wstring_view shownMap, std::wstring_view gameFold
     plan.mapKnown = true;
     plan.mapLabel = mapFileName.substr(0, mapFileName.find(L'.'));
     if (IsGameFolderKnown(gameFolder))
-        plan.installedPath = core::MapsFolder(gameFolder) + AsciiLower(mapFileName);
+        plan.installedPath = core::MapsFolder(gameFolder) + core::AsciiLower(mapFileName);
     return plan;
 }
 
 std::optional<std::wstring> GameFolderFromChosenFile(std::wstring_view path)
 {
     const size_t slash = path.rfind(L'\\');
-    if (slash == std::wstring_view::npos || AsciiLower(path.substr(slash + 1)) != L"haloce.exe")
+    if (slash == std::wstring_view::npos || core::AsciiLower(path.substr(slash + 1)) != L"haloce.exe")
         return std::nullopt;
     return std::wstring(path.substr(0, slash));
 }

@@ -1,6 +1,7 @@
 #include "maps/frmmaps.h"
 
 #include "core/mapfiles.h"
+#include "core/smallservices.h"
 #include "maps/frmmirror.h"
 #include "maps/mirrorlogic.h"
 #include "maps/waits.h"
@@ -289,7 +290,7 @@ void frmMaps::cmdDL_Click()
         for (size_t at = map.find(L".map"); at != std::wstring::npos; at = map.find(L".map", at))
             map.erase(at, 4);
         if (mirror_.loaded()) {
-            mirror_.lblMap(LowerMapName(map));
+            mirror_.lblMap(core::AsciiLower(map));
             if (!mirror_.Visible())
                 mirror_.Show();
             mirror_.downloadMap();

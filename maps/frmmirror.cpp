@@ -5,6 +5,7 @@
 #include "core/listfiles.h"
 #include "core/listformat.h"
 #include "core/mapfiles.h"
+#include "core/smallservices.h"
 #include "maps/checkpath.h"
 #include "maps/cunzip.h"
 #include "maps/frmmaps.h"
@@ -803,7 +804,7 @@ void frmMirror::findMap(const std::wstring& someMap, const std::wstring& infoSit
         host_.ShowPopMsg(mirrortext::kRefusedMapName);
         return;
     }
-    Info(mirrortext::kQuerying + UpperMapName(someMap));
+    Info(mirrortext::kQuerying + core::AsciiUpper(someMap));
     if (!open(generation))
         return;
     std::wstring page;
@@ -813,7 +814,7 @@ void frmMirror::findMap(const std::wstring& someMap, const std::wstring& infoSit
     if (!open(generation))
         return;
     if (IndexListsMap(text, someMap)) {
-        Info(mirrortext::kFound + UpperMapName(map_));
+        Info(mirrortext::kFound + core::AsciiUpper(map_));
         if (open(generation))
             downloadMap();
     } else {

@@ -1,6 +1,7 @@
 #include "maps/mirrorlogic.h"
 
 #include "core/detailreply.h"
+#include "core/smallservices.h"
 
 namespace maps {
 
@@ -44,24 +45,6 @@ std::vector<std::wstring> Words(std::wstring_view text)
 }
 
 } // namespace
-
-std::wstring UpperMapName(std::wstring_view name)
-{
-    std::wstring upper(name);
-    for (auto& c : upper)
-        if (c >= L'a' && c <= L'z')
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-    return upper;
-}
-
-std::wstring LowerMapName(std::wstring_view name)
-{
-    std::wstring lower(name);
-    for (auto& c : lower)
-        if (c >= L'A' && c <= L'Z')
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-    return lower;
-}
 
 bool IndexListsMap(std::wstring_view pageText, std::wstring_view map)
 {
@@ -107,7 +90,7 @@ std::wstring WithTrailingSlash(std::wstring text)
 
 bool IsWebSiteAddress(std::wstring_view address)
 {
-    const std::wstring lower = LowerMapName(address.substr(0, 8));
+    const std::wstring lower = core::AsciiLower(address.substr(0, 8));
     return lower.starts_with(L"http://") || lower.starts_with(L"https://");
 }
 

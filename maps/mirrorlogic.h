@@ -86,11 +86,6 @@ inline constexpr wchar_t kSelectMirrorForList[] = L"Please select a mirror to ob
 inline constexpr int kSearchRetryWaits[] = {500, 1000, 2000, 2000};
 inline constexpr int kPickerRetryWaits[] = {500, 1000, 2000};
 
-// The map name in capitals, as the message line shows it.
-std::wstring UpperMapName(std::wstring_view name);
-// ASCII letters in lower case (the picker's and the link's map names).
-std::wstring LowerMapName(std::wstring_view name);
-
 // The search: line breaks removed, words split at single spaces and trimmed; true when a
 // word is exactly `map` followed by ".zip".
 bool IndexListsMap(std::wstring_view pageText, std::wstring_view map);

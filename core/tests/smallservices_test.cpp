@@ -11,3 +11,9 @@ TEST(IsDottedAddress, CountsPartsNotTheirContent)
     for (auto [text, expected] : cases)
         EXPECT_EQ(core::IsDottedAddress(text), expected) << text;
 }
+
+TEST(AsciiCase, ChangesOnlyAsciiLetters)
+{
+    EXPECT_EQ(core::AsciiUpper(L"ctf1 (x)"), L"CTF1 (X)");
+    EXPECT_EQ(core::AsciiLower(L"CTF1"), L"ctf1");
+}

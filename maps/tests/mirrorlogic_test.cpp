@@ -112,8 +112,6 @@ TEST(MirrorList, WebSitesAndArchiveAddresses)
         EXPECT_EQ(maps::PercentEncode(c.name), c.encoded) << c.name;
     EXPECT_EQ(maps::ArchiveUrl(L"http://127.0.0.1:8/maps/", L"Danger Canyon"),
               L"http://127.0.0.1:8/maps/Danger%20Canyon.zip");
-    EXPECT_EQ(maps::UpperMapName(L"ctf1 (x)"), L"CTF1 (X)");
-    EXPECT_EQ(maps::LowerMapName(L"CTF1"), L"ctf1");
 }
 
 } // namespace
