@@ -4,9 +4,8 @@ namespace app {
 
 namespace {
 
-void SetSkinGeometry(FavesList& list)
+void SetSkinGeometry(pinboard::_myFaves& c)
 {
-    pinboard::_myFaves& c = *list.operator->();
     c.GUI_SSOzadjeŠirina(13);
     c.GUI_SSOzadjeVišina(40);
     c.GUI_SSOzadjeX(26);
@@ -48,32 +47,34 @@ void SetSkinGeometry(FavesList& list)
     c.GUI_SSVednoKaži(true);
 }
 
-void Skin(FavesList& list, const SkinPicture& picScroll, void (*setSkin)(FavesList&))
+} // namespace
+
+void SetMainFavesSkin(FavesList& list) { SetSkinGeometry(*list.operator->()); }
+void SetBuddiesFavesSkin(FavesList& list) { SetSkinGeometry(*list.operator->()); }
+
+void SkinListControl(pinboard::_myFaves& c, HDC sheet)
 {
-    if (!list.created())
-        return;
-    pinboard::_myFaves& c = *list.operator->();
-    c.PictureData(picScroll.hdc());
-    setSkin(list);
+    c.PictureData(sheet);
+    SetSkinGeometry(c);
     c.AlwaysShowScroller(true);
     c.GUI();
     c.SetScroller(c.GUI_SSOzadjeŠirina(), true, true, true, c.GUI_SSGorŠirina(), c.GUI_SSGorVišina(),
                   c.GUI_SSDolŠirina(), c.GUI_SSDolVišina(), c.GUI_SSDrsnikMiniVišina());
 }
 
-} // namespace
-
-void SetMainFavesSkin(FavesList& list) { SetSkinGeometry(list); }
-void SetBuddiesFavesSkin(FavesList& list) { SetSkinGeometry(list); }
-
-void InitMainFavesList(FavesList& list, const SkinPicture& picScroll) { Skin(list, picScroll, SetMainFavesSkin); }
+void InitMainFavesList(FavesList& list, const SkinPicture& picScroll)
+{
+    if (list.created())
+        SkinListControl(*list.operator->(), picScroll.hdc());
+}
 
 void InitBuddiesFavesList(FavesList& list, const SkinPicture& picScroll)
 {
     HWND window = list.hwnd();
     if (window)
         ShowWindow(window, SW_HIDE);
-    Skin(list, picScroll, SetBuddiesFavesSkin);
+    if (list.created())
+        SkinListControl(*list.operator->(), picScroll.hdc());
     if (window)
         ShowWindow(window, SW_SHOW);
 }

@@ -23,6 +23,10 @@ private:
 void SetMainFavesSkin(FavesList& list);
 void SetBuddiesFavesSkin(FavesList& list);
 
+// Skins a list control from the sprite sheet in `sheet`: the geometry above, the scroller
+// always shown, drawn from the sheet and sized from the geometry.
+void SkinListControl(pinboard::_myFaves& control, HDC sheet);
+
 // Skins the list: the sheet, the geometry, the scroller always shown, drawn from the sheet
 // and sized from the geometry. The buddies' list is hidden meanwhile.
 void InitMainFavesList(FavesList& list, const SkinPicture& picScroll);

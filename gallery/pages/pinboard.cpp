@@ -3,6 +3,7 @@
 // selected Shift block, the queried row, a cut title) and the buddies (white).
 #include <cmath>
 
+#include "app/faveskins.h"
 #include "app/faveslook.h"
 #include "app/scrollskinsheet.h"
 #include "gallery/gallery.h"
@@ -23,25 +24,6 @@ struct ListHolder {
             DeleteObject(picture);
     }
 };
-
-// The browser's skin values for its lists.
-void Skin(pinboard::_myFaves& list, HDC sheet)
-{
-    list.PictureData(sheet);
-    list.GUI_SSOzadjeŠirina(13), list.GUI_SSOzadjeVišina(40), list.GUI_SSOzadjeX(26), list.GUI_SSOzadjeXD(26);
-    list.GUI_SSDrsnikOzadjeŠirina(13), list.GUI_SSDrsnikOzadjeVišina(40), list.GUI_SSDrsnikOzadjeX(65);
-    list.GUI_SSDrsnikOzadjeXD(78);
-    list.GUI_SSDrsnikGorŠirina(13), list.GUI_SSDrsnikGorVišina(21), list.GUI_SSDrsnikGorX(39);
-    list.GUI_SSDrsnikGorXD(52);
-    list.GUI_SSDrsnikDolŠirina(13), list.GUI_SSDrsnikDolVišina(20), list.GUI_SSDrsnikDolX(39);
-    list.GUI_SSDrsnikDolY(21), list.GUI_SSDrsnikDolXD(52), list.GUI_SSDrsnikDolYD(21);
-    list.GUI_SSGorŠirina(13), list.GUI_SSGorVišina(17), list.GUI_SSGorXD(13);
-    list.GUI_SSDolŠirina(13), list.GUI_SSDolVišina(17), list.GUI_SSDolY(17), list.GUI_SSDolXD(13), list.GUI_SSDolYD(17);
-    list.GUI_SSDrsnikMiniVišina(41);
-    list.AlwaysShowScroller(true);
-    list.GUI();
-    list.SetScroller(13, true, true, true, 13, 17, 13, 17, 41);
-}
 
 void ReadLook(pinboard::_myFaves& list, const controls::PropertyBag& look)
 {
@@ -91,7 +73,7 @@ void BuildFavourites(gallery::PageHost& host)
     list->BackgroundPicture(holder.picture);
     list->CenterBackgroundPicture(true);
     list->LockBackgroundPicture(true);
-    Skin(*list, holder.sheet.dc());
+    app::SkinListControl(*list, holder.sheet.dc());
     const wchar_t* rows[][4] = {
         {L"CTF", L"", L"127.0.0.1:2302", L"Blood Gulch CTF 24/7"},
         {L"Slayer", L"", L"127.0.0.1:2304", L"Hang 'Em High & Chill"},
@@ -136,7 +118,7 @@ void BuildBuddies(gallery::PageHost& host)
         return;
     pinboard::_myFaves* list = holder.list;
     ReadLook(*list, app::BuddiesFavesStoredLook());
-    Skin(*list, holder.sheet.dc());
+    app::SkinListControl(*list, holder.sheet.dc());
     const wchar_t* buddies[][2] = {
         {L"Chief", L"127.0.0.1:2302"}, {L"Cortana", L""},           {L"Johnson", L"127.0.0.1:2310"},
         {L"Keyes", L""},               {L"Foehammer", L"127.0.0.1:2304"}, {L"Jenkins", L""},
