@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -41,6 +42,14 @@ inline bool WaitForText(const std::wstring& path, const char* needle, unsigned m
         Sleep(50);
     }
     return false;
+}
+
+// The port of a lab program's "listening on 127.0.0.1:P" log line; 0 without one.
+inline int ListeningPort(const std::string& log)
+{
+    const std::string marker = "listening on 127.0.0.1:";
+    const size_t at = log.find(marker);
+    return at == std::string::npos ? 0 : std::atoi(log.c_str() + at + marker.size());
 }
 
 // /proc/loadavg as the system under the emulator shows it.

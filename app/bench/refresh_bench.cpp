@@ -63,12 +63,11 @@ int wmain(int argc, wchar_t** argv)
     // order.
     std::vector<HANDLE> lab;
     std::string delayedFirst, others;
-    const int firstPort = 40000;
     for (int done = 0, part = 0; done < count; ++part) {
         const int n = std::min(1000, count - done);
         const std::wstring listOut = work + L"list" + std::to_wstring(part) + L".txt";
         const std::wstring log = work + L"servers" + std::to_wstring(part) + L".log";
-        lab.push_back(Start(L"labservers.exe", L"--first-port " + std::to_wstring(firstPort + done) + L" --count " +
+        lab.push_back(Start(L"labservers.exe", L"--first-port 0 --count " +
                                                    std::to_wstring(n) + L" --list-out \"" + listOut + L"\" --log \"" +
                                                    log + L"\" --seconds 300"));
         if (!bench::WaitForText(log, "listening", 30000)) {
@@ -88,13 +87,13 @@ int wmain(int argc, wchar_t** argv)
     }
     const std::string list = delayedFirst + others;
     bench::WriteAll(work + L"list.txt", list);
-    const int masterPort = 39000;
-    lab.push_back(Start(L"labmaster.exe", L"--port " + std::to_wstring(masterPort) + L" --list \"" + work +
-                                              L"list.txt\" --log \"" + work + L"master.log\" --seconds 300"));
+    lab.push_back(Start(L"labmaster.exe", L"--port 0 --list \"" + work + L"list.txt\" --log \"" + work +
+                                              L"master.log\" --seconds 300"));
     if (!bench::WaitForText(work + L"master.log", "listening", 30000)) {
         std::fprintf(stderr, "labmaster did not start\n");
         return 1;
     }
+    const int masterPort = bench::ListeningPort(bench::ReadAll(work + L"master.log"));
 
     app::SetShowPopMsgHandler([](const std::wstring&) {});
     app::SetShowPopupHandler([](const std::wstring&, const std::wstring&) {});
