@@ -1,5 +1,6 @@
 #include "core/detailreply.h"
 
+#include "core/smallservices.h"
 #include "core/statusreply.h"
 #include "core/wholenumber.h"
 
@@ -195,10 +196,7 @@ bool IsDeviceName(std::wstring_view name)
     auto stem = name.substr(0, name.find(L'.'));
     while (!stem.empty() && stem.back() == L' ')
         stem.remove_suffix(1);
-    const auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c - L'a' + L'A') : c; };
-    std::wstring key;
-    for (auto c : stem)
-        key += upper(c);
+    const std::wstring key = AsciiUpper(stem);
     if (key == L"CON" || key == L"PRN" || key == L"AUX" || key == L"NUL")
         return true;
     return key.size() == 4 && (key.starts_with(L"COM") || key.starts_with(L"LPT")) && key[3] >= L'1' &&

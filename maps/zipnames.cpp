@@ -1,7 +1,8 @@
 #include "maps/zipnames.h"
 
+#include "core/detailreply.h"
+
 #include <algorithm>
-#include <array>
 #include <cwctype>
 
 namespace maps {
@@ -9,29 +10,6 @@ namespace maps {
 namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
-
-std::wstring Upper(std::wstring_view text)
-{
-    std::wstring out(text);
-    for (auto& c : out)
-        if (c >= L'a' && c <= L'z')
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-    return out;
-}
-
-bool IsDeviceName(std::wstring_view name)
-{
-    // "NUL.txt" and "nul .map" open the device as well.
-    std::wstring_view base = name.substr(0, name.find(L'.'));
-    while (!base.empty() && base.back() == L' ')
-        base.remove_suffix(1);
-    const std::wstring upper = Upper(base);
-    static const std::array<std::wstring_view, 4> fixed = {L"CON", L"PRN", L"AUX", L"NUL"};
-    if (std::find(fixed.begin(), fixed.end(), upper) != fixed.end())
-        return true;
-    return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) && upper[3] >= L'1' &&
-           upper[3] <= L'9';
-}
 
 } // namespace
 
@@ -45,7 +23,7 @@ bool IsPlainFileName(std::wstring_view name)
     }
     if (name.back() == L'.' || name.back() == L' ')
         return false;
-    return !IsDeviceName(name);
+    return !core::IsDeviceName(name);
 }
 
 std::optional<EntryTarget> ResolveEntryTarget(std::wstring_view entryName, bool useFolderNames, bool spaceToUnderscore)
