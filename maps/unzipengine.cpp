@@ -4,6 +4,7 @@
 #include "maps/zipnames.h"
 
 #include <cwctype>
+#include <unordered_set>
 
 namespace maps {
 
@@ -94,30 +95,34 @@ std::wstring ListedPath(const std::wstring& name)
     return mUnzip::BuildZipEntryPath(folder, bare);
 }
 
-bool SameName(const std::wstring& a, const std::wstring& b, bool caseSensitive)
-{
-    if (a.size() != b.size())
-        return false;
-    if (caseSensitive)
-        return a == b;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i])))
-            return false;
+// The include names, looked up by the entry's listed path: as given, or in upper case when
+// case does not count.
+class IncludeSet {
+public:
+    IncludeSet(const std::vector<std::wstring>& names, bool caseSensitive) : caseSensitive_(caseSensitive)
+    {
+        for (const auto& name : names)
+            keys_.insert(key(name));
     }
-    return true;
-}
 
-bool Included(const std::wstring& entryName, const std::vector<std::wstring>& includeNames, bool caseSensitive)
-{
-    if (includeNames.empty())
-        return true;
-    const std::wstring path = ListedPath(entryName);
-    for (const auto& include : includeNames) {
-        if (SameName(include, path, caseSensitive))
-            return true;
+    bool includes(const std::wstring& entryName) const
+    {
+        return keys_.empty() || keys_.count(key(ListedPath(entryName))) != 0;
     }
-    return false;
-}
+
+private:
+    std::wstring key(std::wstring name) const
+    {
+        if (!caseSensitive_) {
+            for (auto& c : name)
+                c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+        }
+        return name;
+    }
+
+    bool caseSensitive_;
+    std::unordered_set<std::wstring> keys_;
+};
 
 // Turns LF not preceded by CR into CR LF on the way to the file.
 class CrLfWriter {
@@ -201,8 +206,9 @@ long ExtractArchive(zip::ByteSource& archive, const std::wstring& archiveName, c
     bool allDone = true;
     bool passwordAsked = false;
     std::optional<std::string> password;
+    const IncludeSet included(includeNames, options.caseSensitiveFileNames);
     for (const auto& entry : *directory) {
-        if (!Included(entry.name, includeNames, options.caseSensitiveFileNames))
+        if (!included.includes(entry.name))
             continue;
         const std::wstring path = SlashPath(entry.name);
         if (events.cancel(path))
@@ -214,7 +220,8 @@ long ExtractArchive(zip::ByteSource& archive, const std::wstring& archiveName, c
             allDone = false;
             continue;
         }
-        if (entry.isFolder()) {
+        // A folder entry, or one whose name is empty once its folders are dropped, is no file.
+        if (entry.isFolder() || target->file.empty()) {
             if (options.useFolderNames && !options.testZip && folder.kind(target->folders) != TargetFolder::Kind::Folder) {
                 out.info(kCreating + folder.display(target->folders));
                 if (!folder.makeFolders(target->folders)) {

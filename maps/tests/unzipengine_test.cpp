@@ -157,6 +157,38 @@ TEST(UnzipEngine, JunkPathsByDefaultKeepExistingFilesAndSkipFolderEntries)
               (std::vector<std::wstring>{L"maps/", L"maps/new.map", L"maps/old.map", L"readme.txt"}));
 }
 
+TEST(UnzipEngine, EntriesWithoutAFileNameWriteNoFile)
+{
+    // An empty name is no file whether or not folders are kept: dropped like a folder entry
+    // without them, refused as a name with them.
+    const struct {
+        const char* name;
+        bool useFolderNames;
+        long result;
+        std::vector<std::wstring> printed;
+        std::size_t folders;
+    } cases[] = {
+        {"", false, maps::kUnzipOk, {}, 1},
+        {"", true, maps::kUnzipEntryFailed, {L"   skipping:   refused: not a safe file name"}, 1},
+        {"sub/", false, maps::kUnzipOk, {}, 1},
+        {"sub/", true, maps::kUnzipOk, {L"   creating: C:\\out\\sub"}, 2},
+    };
+    for (const auto& c : cases) {
+        Extraction run;
+        run.options.useFolderNames = c.useFolderNames;
+        run.events.cancelAt = L"-"; // not the empty name
+        run.archive = lab::BuildZip({{.name = c.name, .data = "EMPTY"}, {.name = "good.map", .data = "GOOD", .method = 0}});
+        EXPECT_EQ(run.go(), c.result) << c.name << c.useFolderNames;
+        ASSERT_EQ(run.folder.files.size(), 1u) << c.name << c.useFolderNames;
+        EXPECT_EQ(run.folder.files.at(L"good.map").data, "GOOD");
+        auto printed = c.printed;
+        printed.push_back(L" extracting: C:\\out\\good.map");
+        EXPECT_EQ(run.events.printed, printed) << c.name << c.useFolderNames;
+        EXPECT_EQ(run.folder.folders.size(), c.folders) << c.name << c.useFolderNames;
+        EXPECT_EQ(run.folder.pending, 0);
+    }
+}
+
 TEST(UnzipEngine, OverwriteOptions)
 {
     const struct {
