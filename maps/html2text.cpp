@@ -3,8 +3,10 @@
 #include "maps/cp1252.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace maps {
 
@@ -285,48 +287,98 @@ private:
         return true;
     }
 
-    // Decides whether the row that starts after the current TR tag fits on one line.
+    // Decides whether the row that starts after the current TR tag fits on one line. The
+    // look-ahead walks from tag to tag, between cells or inside one; from a given "<" in a
+    // given state the walk always ends the same way, so what it found is kept for every
+    // such step, and a later row whose walk comes to one of them reads the end there (rows
+    // that never close would otherwise each read the rest of the page).
     bool lookAheadRow()
     {
         size_t k = i_;
         long long count = 0;
-        std::wstring raw;
+        if (!toNextTag(k, false, count))
+            return false;
+        if (rowEnds_.empty())
+            rowEnds_.assign(2 * s_.size(), kRowUnknown);
+        const size_t start = k;
+        bool inCell = false;
+        size_t stop = k;
+        bool stopInCell = false;
+        uint8_t end = kRowUnknown;
+        while (end == kRowUnknown) {
+            stop = k;
+            stopInCell = inCell;
+            end = rowEnds_[2 * k + inCell];
+            if (end != kRowUnknown)
+                break;
+            switch (rowStep(k, inCell, count)) {
+            case RowStep::Next: break;
+            case RowStep::PageEnds: end = kRowPageEnds; break;
+            case RowStep::NestedTable: end = kRowWide; break;
+            case RowStep::RowEnd: end = kRowNarrow; break;
+            }
+        }
+        const long long countAtStop = count;
+        // What the walk finds from a step where `counted` characters had been counted.
+        const auto endFrom = [&](long long counted) -> uint8_t {
+            if (end < kRowNarrow)
+                return end;
+            const long long cells = countAtStop - counted + (end - kRowNarrow);
+            return cells < kNarrowRowLimit ? static_cast<uint8_t>(kRowNarrow + cells) : kRowWide;
+        };
+        // The same walk again, keeping what it found at each step.
+        k = start;
+        inCell = false;
+        count = 0;
+        while (k != stop || inCell != stopInCell) {
+            rowEnds_[2 * k + inCell] = endFrom(count);
+            rowStep(k, inCell, count);
+        }
+        rowEnds_[2 * k + inCell] = endFrom(count);
+        const uint8_t found = endFrom(0);
+        if (found == kRowPageEnds)
+            return false;
+        narrowRow_ = found != kRowWide;
+        return true;
+    }
+
+    // Moves k on to the next "<", counting the characters on the way when inside a cell;
+    // false at the page's end.
+    bool toNextTag(size_t& k, bool inCell, long long& count) const
+    {
         for (;;) {
             if (!advance(k))
                 return false;
-            if (s_[k] != L'<')
-                continue; // text between cells does not count
-            if (!readRaw(k, raw, false))
-                return false;
-            const std::wstring name = Upper(raw);
-            if (name == L"/TR" || name == L"/TABLE") {
-                narrowRow_ = count < kNarrowRowLimit;
+            if (s_[k] == L'<')
                 return true;
-            }
-            if (IsNamed(name, L"TABLE")) {
-                narrowRow_ = false; // a nested table
-                return true;
-            }
-            if (!IsNamed(name, L"TD") && !IsNamed(name, L"TH"))
-                continue;
-            for (;;) { // one cell
-                if (!advance(k))
-                    return false;
-                if (s_[k] != L'<') {
-                    ++count;
-                    continue;
-                }
-                if (!readRaw(k, raw, false))
-                    return false;
-                const std::wstring inner = Upper(raw);
-                if (RemoveSpaces(inner) == L"/TD")
-                    break;
-                if (IsNamed(inner, L"P") || IsNamed(inner, L"BR")) {
-                    count = kNarrowRowLimit + 1;
-                    break;
-                }
-            }
+            if (inCell)
+                ++count;
         }
+    }
+
+    enum class RowStep { Next, PageEnds, RowEnd, NestedTable };
+
+    // One step of the row look-ahead: the tag at the "<" at k, then on to the next "<".
+    // Text between cells does not count; a P or BR tag in a cell makes the row wide.
+    RowStep rowStep(size_t& k, bool& inCell, long long& count)
+    {
+        if (!readRaw(k, raw_, false))
+            return RowStep::PageEnds;
+        const std::wstring name = Upper(raw_);
+        if (!inCell) {
+            if (name == L"/TR" || name == L"/TABLE")
+                return RowStep::RowEnd;
+            if (IsNamed(name, L"TABLE"))
+                return RowStep::NestedTable; // a nested table
+            if (IsNamed(name, L"TD") || IsNamed(name, L"TH"))
+                inCell = true;
+        } else if (RemoveSpaces(name) == L"/TD") {
+            inCell = false;
+        } else if (IsNamed(name, L"P") || IsNamed(name, L"BR")) {
+            count += kNarrowRowLimit + 1;
+            inCell = false;
+        }
+        return toNextTag(k, inCell, count) ? RowStep::Next : RowStep::PageEnds;
     }
 
     void whitespace()
@@ -440,6 +492,12 @@ private:
     // Counted wide: a page may hold words of any length.
     long long column_ = 0;
     long long itemNumber_ = 0;
+    // What the row look-ahead found from each "<" between cells (even places) and inside
+    // a cell (odd places): not yet known, the page ends first, a wide row, or (kRowNarrow
+    // + n) a row that closes after n more characters of cell text, n below the limit.
+    static constexpr uint8_t kRowUnknown = 0, kRowPageEnds = 1, kRowWide = 2, kRowNarrow = 3;
+    std::vector<uint8_t> rowEnds_;
+    std::wstring raw_;
 };
 
 } // namespace
