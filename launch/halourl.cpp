@@ -7,10 +7,19 @@ namespace launch {
 
 namespace {
 
+// Every occurrence, left to right, in one pass.
 void RemoveAll(std::wstring& text, std::wstring_view what)
 {
-    for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at))
-        text.erase(at, what.size());
+    std::wstring kept;
+    size_t from = 0;
+    for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, from)) {
+        kept.append(text, from, at - from);
+        from = at + what.size();
+    }
+    if (from == 0)
+        return;
+    kept.append(text, from);
+    text = std::move(kept);
 }
 
 std::wstring ReplaceAll(std::wstring_view text, std::wstring_view what, std::wstring_view with)

@@ -7,18 +7,23 @@ namespace maps {
 
 namespace {
 
-std::wstring Without(std::wstring text, std::wstring_view what)
+// Every occurrence, left to right, in one pass.
+std::wstring Without(const std::wstring& text, std::wstring_view what)
 {
-    for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at))
-        text.erase(at, what.size());
-    return text;
+    std::wstring out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, from)) {
+        out.append(text, from, at - from);
+        from = at + what.size();
+    }
+    out.append(text, from);
+    return out;
 }
 
-std::wstring WithoutLineBreaks(std::wstring text)
+std::wstring WithoutLineBreaks(const std::wstring& text)
 {
-    text = Without(std::move(text), L"\r\n");
-    text = Without(std::move(text), L"\r");
-    return Without(std::move(text), L"\n");
+    return Without(Without(Without(text, L"\r\n"), L"\r"), L"\n");
 }
 
 std::wstring_view Trim(std::wstring_view word)

@@ -38,11 +38,19 @@ std::wstring FilterEntry(const std::wstring& dialogFilter, long index)
 
 std::wstring OpenDialogResult(const std::wstring& buffer)
 {
-    std::wstring text = buffer;
-    std::replace(text.begin(), text.end(), L'\0', L'|');
-    // "||" marks the end of the names.
-    for (size_t at = text.find(L"||"); at != std::wstring::npos; at = text.find(L"||", at + 1))
-        text.replace(at, 2, 1, L'\0');
+    // NULs read as "|", and "||" (left to right) marks the end of the names.
+    std::wstring text;
+    text.reserve(buffer.size());
+    for (size_t i = 0; i < buffer.size(); ++i) {
+        const wchar_t c = buffer[i] == L'\0' ? L'|' : buffer[i];
+        const wchar_t next = i + 1 < buffer.size() ? (buffer[i + 1] == L'\0' ? L'|' : buffer[i + 1]) : L'x';
+        if (c == L'|' && next == L'|') {
+            text.push_back(L'\0');
+            ++i;
+        } else {
+            text.push_back(c);
+        }
+    }
     if (!text.empty() && text.back() == L'|')
         text.pop_back();
     while (!text.empty() && text.back() == L' ')
