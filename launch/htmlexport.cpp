@@ -163,20 +163,40 @@ Line ScoreText(const Team& team, const std::wstring& gameType, const std::wstrin
     return Markup(opening) + Value(score) + Markup(closing);
 }
 
+constexpr const wchar_t* kRowPlaceholders[] = {L"%URL_PLAYER_NAME", L"%PLAYER_NAME", L"%PLAYER_INFO"};
+
+// The team's rows, each where the line holds the placeholder, its player's values wherever
+// the line holds theirs, and the placeholder again at the line's end for the next row. Once
+// the line holds none of these placeholders (a value left empty can join two pieces of the
+// template into one), a row only follows the one before it and is filled on its own.
 void FillTeam(Line& line, const Team& team, const GameSummary& s, const std::wstring& gameType)
 {
     if (!s.players.empty()) {
         long long row = 1;
+        bool rowsAlone = false; // the line holds none of the placeholders
         for (const SummaryPlayer& player : s.players) {
             if (player.team != team.name)
                 continue;
-            ++row;
-            line.replace(team.placeholder, Markup(std::wstring(IsEven(row) ? team.evenRow : team.oddRow) + kCrLf));
-            line.replace(L"%URL_PLAYER_NAME", AttributeValue(UrlEncodeSpaces(player.name)));
-            line.replace(L"%PLAYER_NAME", Value(player.name));
-            line.replace(L"%PLAYER_INFO", ScoreText(team, gameType, player.score));
-            line += Markup(team.placeholder);
+            Line filled = Markup(std::wstring(IsEven(++row) ? team.evenRow : team.oddRow) + kCrLf);
+            Line& target = rowsAlone ? filled : line;
+            if (!rowsAlone) {
+                if (row > 2)
+                    line += Markup(team.placeholder);
+                line.replace(team.placeholder, filled);
+            }
+            target.replace(kRowPlaceholders[0], AttributeValue(UrlEncodeSpaces(player.name)));
+            target.replace(kRowPlaceholders[1], Value(player.name));
+            target.replace(kRowPlaceholders[2], ScoreText(team, gameType, player.score));
+            if (rowsAlone) {
+                line += filled;
+            } else {
+                rowsAlone = !line.holds(team.placeholder);
+                for (const wchar_t* placeholder : kRowPlaceholders)
+                    rowsAlone = rowsAlone && !line.holds(placeholder);
+            }
         }
+        if (row > 1)
+            line += Markup(team.placeholder);
         line = Markup(L"<table>") + line + Markup(L"</table>");
     }
     if (EmptyServer(s)) {
@@ -187,19 +207,22 @@ void FillTeam(Line& line, const Team& team, const GameSummary& s, const std::wst
     line.replace(team.placeholder, Line());
 }
 
+// Every player in turn where the line holds the placeholder: all the items are made once and
+// put in at each place, followed by the placeholder, as one item after the other would leave it.
 void FillAllPlayers(Line& line, const GameSummary& s, const std::wstring& gameType)
 {
     constexpr wchar_t placeholder[] = L"%SERVER_PLAYERS";
     line.replace(placeholder, Markup(L"<ul> %SERVER_PLAYERS</ul>"));
     if (!s.players.empty() && !EmptyServer(s)) {
-        const wchar_t* closing = L") </li>%SERVER_PLAYERS";
+        const wchar_t* closing = L") </li>";
         if (gameType == L"CTF" || gameType == L"Assault")
-            closing = L" Flag Captures) </li>%SERVER_PLAYERS";
+            closing = L" Flag Captures) </li>";
         else if (gameType == L"Slayer")
-            closing = L" Kills) </li>%SERVER_PLAYERS";
+            closing = L" Kills) </li>";
+        Line items;
         for (const SummaryPlayer& player : s.players)
-            line.replace(placeholder,
-                         Markup(L"<li> <b>") + Value(player.name) + Markup(L"</b> - (") + Value(player.score) + Markup(closing));
+            items += Markup(L"<li> <b>") + Value(player.name) + Markup(L"</b> - (") + Value(player.score) + Markup(closing);
+        line.replace(placeholder, items + Markup(placeholder));
         line.replace(placeholder, Line());
     } else {
         EmptyServer(s); // an empty list is no server at all

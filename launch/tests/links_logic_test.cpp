@@ -263,6 +263,31 @@ TEST(GameSummaryHtml, TeamBlocksForTwoRedPlayersBlueOnlyAndAnEmptyServer)
     EXPECT_EQ(Fill(L"%SERVER_PLAYERS", empty), L"<ul> No players are connected.</ul>");
 }
 
+TEST(GameSummaryHtml, LaterRowsFollowTheFirstWhereverTheTemplatePutIt)
+{
+    const auto row = [](bool even, const std::wstring& name, const std::wstring& link, const std::wstring& score) {
+        return std::wstring(even ? L"<tr class=evenrow>" : L"<tr class=oddrow>") +
+               L"<td class=redteam> <a href=halo://player/" + link + L" title='Add " + name +
+               L" to your Torvane X Buddy List!'>" + name + L"</a> </td><td class=redscore>&nbsp;&nbsp; <b>  " + score +
+               L" Flag Captures</b> &nbsp;</td></tr>\r\n";
+    };
+    const GameSummary s = Summary({{L"A", L"1", L"Red"}, {L"B", L"2", L"Blue"}, {L"C", L"3", L"Red"}});
+    // The template's own player placeholders take the first player, the first row goes to
+    // every place, and the later rows follow the last.
+    EXPECT_EQ(Fill(L"%PLAYER_NAME %SERVER_RPLAYERS|%SERVER_RPLAYERS", s),
+              L"<table>A " + row(true, L"A", L"A", L"1") + L"|" + row(true, L"A", L"A", L"1") +
+                  row(false, L"C", L"C", L"3") + L"</table>");
+    // A name without a link code joins the two halves of a placeholder around it, and the
+    // next row goes there as well.
+    const GameSummary joined = Summary({{L"%SERVER_", L"1", L"Red"}, {L"B", L"2", L"Red"}});
+    EXPECT_EQ(Fill(L"%SERVER_%URL_PLAYER_NAMERPLAYERS|%SERVER_RPLAYERS", joined),
+              L"<table>" + row(false, L"B", L"B", L"2") + L"|" + row(true, L"%SERVER_", L"", L"1") +
+                  row(false, L"B", L"B", L"2") + L"</table>");
+    const std::wstring all = L"<ul> <li> <b>A</b> - (1 Flag Captures) </li><li> <b>B</b> - (2 Flag Captures) </li>"
+                             L"<li> <b>C</b> - (3 Flag Captures) </li></ul>";
+    EXPECT_EQ(Fill(L"%SERVER_PLAYERS and %SERVER_PLAYERS", s), all + L" and " + all);
+}
+
 TEST(GameSummaryHtml, ScoreTextsByGameType)
 {
     struct Case {
