@@ -17,8 +17,6 @@ std::wstring_view Trim(std::wstring_view text)
     return text;
 }
 
-bool SameName(std::wstring_view a, std::wstring_view b) { return a.size() == b.size() && AsciiLower(a) == AsciiLower(b); }
-
 // The name of a section header line, or false when the line is no header.
 bool HeaderName(std::wstring_view line, std::wstring_view& name)
 {
@@ -95,7 +93,27 @@ void IniDocument::AddLine(const std::wstring& line)
     }
     if (sections_.empty()) // lines before the first section
         sections_.push_back({});
-    sections_.back().lines.push_back(line);
+    AddToSection(sections_.back(), line);
+}
+
+// A line read from the file: blank lines wait until a non-blank one follows them.
+void IniDocument::AddToSection(Section& section, const std::wstring& line)
+{
+    if (Trim(line).empty()) {
+        section.blanks.push_back(line);
+        return;
+    }
+    for (std::wstring& blank : section.blanks)
+        section.lines.push_back(std::move(blank));
+    section.blanks.clear();
+    AddKeyLine(section, line);
+}
+
+// A non-blank line after the section's last non-blank one (its blank lines stay after it).
+void IniDocument::AddKeyLine(Section& section, const std::wstring& line)
+{
+    section.keys.try_emplace(AsciiLower(KeyOf(line)), section.lines.size());
+    section.lines.push_back(line);
 }
 
 const IniDocument::Section* IniDocument::Find(std::wstring_view section) const
@@ -106,11 +124,9 @@ const IniDocument::Section* IniDocument::Find(std::wstring_view section) const
 
 const std::wstring* IniDocument::FindKeyLine(const Section& section, std::wstring_view keyName)
 {
-    const std::wstring key = IniName(keyName);
-    for (const std::wstring& line : section.lines)
-        if (SameName(KeyOf(line), key) && !Trim(line).empty())
-            return &line;
-    return nullptr;
+    // The first non-blank line whose key is the name, ignoring case.
+    const auto found = section.keys.find(AsciiLower(IniName(keyName)));
+    return found == section.keys.end() ? nullptr : &section.lines[found->second];
 }
 
 std::wstring IniDocument::Read(std::wstring_view section, std::wstring_view key) const
@@ -145,7 +161,7 @@ void IniDocument::Write(std::wstring_view sectionName, std::wstring_view keyName
     Section* found = const_cast<Section*>(Find(section));
     if (found == nullptr) {
         AddLine(L"[" + section + L"]");
-        sections_.back().lines.push_back(line);
+        AddKeyLine(sections_.back(), line);
         return;
     }
     if (const std::wstring* existing = FindKeyLine(*found, key)) {
@@ -154,11 +170,7 @@ void IniDocument::Write(std::wstring_view sectionName, std::wstring_view keyName
         return;
     }
     // After the section's last non-blank line, so blank lines before the next section stay.
-    auto& lines = found->lines;
-    size_t insertAt = lines.size();
-    while (insertAt > 0 && Trim(lines[insertAt - 1]).empty())
-        --insertAt;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+    AddKeyLine(*found, line);
 }
 
 void IniDocument::AppendLine(std::wstring_view line) { AddLine(std::wstring(line)); }
@@ -170,6 +182,8 @@ std::wstring IniDocument::Text() const
         if (!section.header.empty())
             text += section.header + L"\r\n";
         for (const std::wstring& line : section.lines)
+            text += line + L"\r\n";
+        for (const std::wstring& line : section.blanks)
             text += line + L"\r\n";
     }
     return text;

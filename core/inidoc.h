@@ -42,10 +42,14 @@ public:
 private:
     struct Section {
         std::wstring header;             // the line as read, empty for the lines before any section
-        std::vector<std::wstring> lines; // its key lines and others, as read or written
+        std::vector<std::wstring> lines;  // its key lines and others, as read or written, to the last non-blank one
+        std::vector<std::wstring> blanks; // the blank lines after that one
+        std::unordered_map<std::wstring, size_t> keys; // lower-case key -> its first non-blank line
     };
     const Section* Find(std::wstring_view section) const;
     static const std::wstring* FindKeyLine(const Section& section, std::wstring_view key);
+    static void AddToSection(Section& section, const std::wstring& line);
+    static void AddKeyLine(Section& section, const std::wstring& line);
     void AddLine(const std::wstring& line);
 
     std::vector<Section> sections_;

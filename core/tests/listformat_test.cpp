@@ -21,6 +21,18 @@ TEST(IniDocument, FollowsTheProfileRules)
     EXPECT_EQ(doc.Text(), L"[Marker]\r\n[A]\r\nkey=new\r\nother=\"quoted\"\r\nadded=2\r\n\r\n[B]\r\nx=1\r\n[C]\r\nz=3\r\n");
 }
 
+TEST(IniDocument, KeysByTheirFirstLineAndNewKeysBeforeTheBlankLinesAtTheEnd)
+{
+    core::IniDocument doc(L"[A]\r\nk=1\r\n\r\n \r\nK=2\r\n\t\r\n\r\n[B]\r\n");
+    EXPECT_EQ(doc.Read(L"a", L"K"), L"1");
+    doc.Write(L"A", L"K", L"3");
+    doc.Write(L"A", L"a=b", L"4"); // its line's key reads "a", so a second write adds a line
+    doc.Write(L"A", L"a=b", L"5");
+    doc.Write(L"A", L"new", L"6");
+    EXPECT_EQ(doc.Read(L"A", L"a"), L"b=4");
+    EXPECT_EQ(doc.Text(), L"[A]\r\nk=3\r\n\r\n \r\nK=2\r\na=b=4\r\na=b=5\r\nnew=6\r\n\t\r\n\r\n[B]\r\n");
+}
+
 TEST(IniDocument, ValuesReadBackUnchanged)
 {
     const std::wstring values[] = {L" pw ", L"pw ", L"  ", L"\"", L"\"quoted\"", L"'single'", L"a \"b\" c",
