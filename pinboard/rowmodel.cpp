@@ -289,7 +289,24 @@ void RowModel::Remove(long index)
     // A row that does not exist removes nothing (the count would go out of step with the rows).
     if (!IsRow(index))
         return;
-    const int removed = static_cast<int>(index);
+    RemoveRow(static_cast<int>(index), false);
+}
+
+// Row i takes the entry of the row below it.
+void RowModel::MoveUp(int i, const Row& below)
+{
+    Row& row = at(i);
+    row.lblItem.tag = below.lblItem.tag;
+    SetCaption(row.lblIme, below.lblIme.caption);
+    row.lblIme.tag = below.lblIme.tag;
+    row.lblBorder.caption = below.lblBorder.caption;
+    row.lblBorder.tag = below.lblBorder.tag;
+    row.lblIzbor.tag = below.lblIzbor.tag;
+    EllipsisRule(i);
+}
+
+void RowModel::RemoveRow(int removed, bool rowsLater)
+{
     NePredvajaj = true;
     const int current = CurrentRow();
     const int newCount = ListCount() - 1;
@@ -312,28 +329,23 @@ void RowModel::Remove(long index)
     PlaceTitle(current);
 
     const int last = ListCount();
-    for (int i = removed; i <= last - 1; ++i) {
-        Row& row = at(i);
-        const Row& below = at(i + 1);
-        row.lblItem.tag = below.lblItem.tag;
-        SetCaption(row.lblIme, below.lblIme.caption);
-        row.lblIme.tag = below.lblIme.tag;
-        row.lblBorder.caption = below.lblBorder.caption;
-        row.lblBorder.tag = below.lblBorder.tag;
-        row.lblIzbor.tag = below.lblIzbor.tag;
-        EllipsisRule(i);
+    if (!rowsLater) {
+        for (int i = removed; i <= last - 1; ++i)
+            MoveUp(i, at(i + 1));
     }
     rows_.pop_back();
     Selected = 0;
     NePredvajaj = false;
 
-    // Every moved row shows the look of its own mark, and the queried look only on the
-    // queried row.
-    for (int i = removed; i <= ListCount(); ++i)
-        ApplyOwnLook(i);
-    if (current >= 1 && current < removed)
-        ApplyOwnLook(current);
-    UpdateSelectionLines(false);
+    if (!rowsLater) {
+        // Every moved row shows the look of its own mark, and the queried look only on the
+        // queried row.
+        for (int i = removed; i <= ListCount(); ++i)
+            ApplyOwnLook(i);
+        if (current >= 1 && current < removed)
+            ApplyOwnLook(current);
+        UpdateSelectionLines(false);
+    }
 
     KeepListInView();
     LegaDrsnika();
@@ -355,12 +367,31 @@ void RowModel::MultiIzbris()
 {
     UpdateSelectionLines(true);
     // Every row from the last: a marked row goes (the current row only while it is marked).
-    for (int j = ListCount(); j >= 1; --j) {
-        if (IsRow(j) && at(j).marked()) {
-            Selected = static_cast<int16_t>(j);
-            Remove(j);
-        }
+    // Each removal is made as Remove makes it, but for the moving of the rows below and
+    // their looks: the rows that stay move up once, after the last removal, where the last
+    // Remove would have left them, and then take their looks.
+    std::vector<int> marked;
+    for (int j = ListCount(); j >= 1; --j)
+        if (at(j).marked())
+            marked.push_back(j);
+    if (marked.empty())
+        return;
+    const int first = marked.back();
+    std::vector<Row> staying;
+    for (int j = first + 1; j <= ListCount(); ++j)
+        if (!at(j).marked())
+            staying.push_back(at(j));
+    for (int j : marked) {
+        Selected = static_cast<int16_t>(j);
+        RemoveRow(j, true);
     }
+    const int count = ListCount();
+    for (int i = first; i <= count; ++i)
+        MoveUp(i, staying[static_cast<size_t>(i - first)]);
+    for (int i = first; i <= count; ++i)
+        ApplyOwnLook(i);
+    UpdateSelectionLines(false);
+    events_.Changed();
 }
 
 void RowModel::RefreshTitle(const std::wstring& title, long index)

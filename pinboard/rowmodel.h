@@ -398,6 +398,10 @@ private:
     int alignedHostLength_ = -1;
 
     Row& at(int index) { return rows_[static_cast<size_t>(index)]; }
+    // Remove, with the moving of the rows below and their looks left to the caller when
+    // `rowsLater` is set (MultiIzbris does them once, after its last removal).
+    void RemoveRow(int index, bool rowsLater);
+    void MoveUp(int i, const Row& below);
     void Measure(Label& label);
     void SetCaption(Label& label, const std::wstring& caption);
     void CopyLook(Label& label, const TextLook& look);

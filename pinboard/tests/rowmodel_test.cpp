@@ -478,6 +478,55 @@ TEST_F(ModelFixture, LooksFollowTheRowsAfterRemovals)
     EXPECT_TRUE(Marked().empty());
 }
 
+TEST(RowModelRemoval, MarkedRowsGoTogetherWithTheQueriedRowAndTheListInView)
+{
+    // Eight rows, one queried, some marked, in a control tall enough for all of them or for
+    // under four; what stays, the queried row and the list's top after MultiIzbris.
+    const struct {
+        std::vector<int> marked;
+        int queried;
+        int height;
+        std::vector<int> left;
+        int queriedAfter;
+        double top;
+    } cases[] = {
+        {{2, 3, 5, 6}, 7, 60, {1, 4, 7, 8}, 3, -5},
+        {{1, 3, 5, 7}, 6, 60, {2, 4, 6, 8}, 3, -5},
+        {{1, 2}, 8, 60, {3, 4, 5, 6, 7, 8}, 6, -37},
+        {{7, 8}, 8, 60, {1, 2, 3, 4, 5, 6}, 0, -37},
+        {{4}, 4, kHeight, {1, 2, 3, 5, 6, 7, 8}, 0, 0},
+        {{1, 2, 3, 4, 5, 6, 7, 8}, 8, 60, {}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        FixedMeasurer measurer;
+        RecordedEvents events;
+        RowModel model(measurer, events);
+        model.SetControlSize(kWidth, c.height);
+        for (int n = 1; n <= 8; ++n)
+            model.AddItem(L"CTF", L"", L"10.0.0." + std::to_wstring(n) + L":2302", L"Server " + std::to_wstring(n));
+        model.Query(c.queried);
+        model.SelectIndex(c.marked.front());
+        model.NačinMultiSelect = 2;
+        for (size_t k = 1; k < c.marked.size(); ++k)
+            model.MS(c.marked[k]);
+        model.MultiIzbris();
+        std::vector<int> left;
+        for (int i = 1; i <= model.ListCount(); ++i) {
+            const Row& row = model.row(i);
+            left.push_back(std::stoi(row.lblIme.caption.substr(7)));
+            EXPECT_EQ(row.lblBorder.caption, L"10.0.0." + std::to_wstring(left.back()) + L":2302");
+            EXPECT_FALSE(row.marked() || row.shpSelected.visible || row.line1.visible);
+            const TextLook& look = i == model.Querying ? model.lblImeB : model.row(0).lblIme.look;
+            EXPECT_EQ(row.lblIme.look.bold, look.bold);
+            EXPECT_EQ(row.lblSpot.visible, row.lblBorder.left - row.lblIme.left < row.lblIme.width);
+        }
+        EXPECT_EQ(left, c.left) << c.marked.size() << " marked";
+        EXPECT_EQ(model.Querying, c.queriedAfter);
+        EXPECT_EQ(model.Selected, 0);
+        EXPECT_EQ(model.picFaves.top, c.top);
+    }
+}
+
 TEST_F(ModelFixture, RowNumbersThatNameNoRowFailBeforeChangingAnything)
 {
     Fill(3);
