@@ -16,8 +16,6 @@ extern long g_engineGdi;
 
 namespace {
 
-constexpr wchar_t kPropClassId[] = L"rb_ClassID";
-constexpr wchar_t kPropTimerId[] = L"rb_TimerID";
 
 // Design-time messages, by number.
 const wchar_t* const kDesignMessages[] = {
@@ -95,7 +93,8 @@ bool rbButtons_H::createWindow(const RECT& bounds, int id)
 {
     static const bool registered = [] {
         WNDCLASSW wc{};
-        wc.style = CS_DBLCLKS;
+        // Each button window keeps a device context of its own, which `hDC` hands out.
+        wc.style = CS_DBLCLKS | CS_OWNDC;
         wc.lpfnWndProc = &rbButtons_H::WindowProc;
         wc.hInstance = ThisModule();
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -107,6 +106,8 @@ bool rbButtons_H::createWindow(const RECT& bounds, int id)
     CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, bounds.left, bounds.top,
                     bounds.right - bounds.left, bounds.bottom - bounds.top, container(),
                     reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), ThisModule(), this);
+    if (window_)
+        registerDropTarget();
     return window_ != nullptr;
 }
 
@@ -220,6 +221,7 @@ rbButtons_H* rbButtons_H::FromWindow(HWND window)
 void rbButtons_H::releaseAll()
 {
     stopHover();
+    revokeDropTarget();
     if (inGroup_)
         OptionToggle(-1);
     RemovePropW(window_, kPropClassId);
@@ -641,7 +643,9 @@ void rbButtons_H::HostPicture(PicturePainter painter, int size)
     RedrawButton();
 }
 
-HDC rbButtons_H::hDC() const { return s_.bufferDC; }
+// The window's own device context (the class gives each window one): valid for the
+// window's life and never released by the caller.
+HDC rbButtons_H::hDC() const { return window_ ? GetDC(window_) : nullptr; }
 
 void rbButtons_H::Refresh()
 {

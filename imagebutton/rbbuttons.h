@@ -10,6 +10,7 @@
 #pragma once
 
 #include <windows.h>
+#include <ole2.h>
 
 #include <array>
 #include <functional>
@@ -31,6 +32,19 @@ struct rbEvents {
     std::function<void(bool onButton)> MouseOnButton;
     std::function<void()> Click;
     std::function<void(int button)> DoubleClick;
+
+    // OLE drag and drop, forwarded from the button's window; a host answers through the
+    // arguments passed by reference. The window takes drops once the thread has
+    // initialised OLE; an effect left unanswered (no OLEDragOver / OLEDragDrop handler) is
+    // DROPEFFECT_NONE. State: 0 entering, 1 leaving, 2 over. Buttons and Shift as for the
+    // mouse events; X and Y client pixels.
+    std::function<void(long& effect)> OLECompleteDrag;
+    std::function<void(IDataObject* data, long& effect, int& button, int& shift, float& x, float& y)> OLEDragDrop;
+    std::function<void(IDataObject* data, long& effect, int& button, int& shift, float& x, float& y, int& state)>
+        OLEDragOver;
+    std::function<void(long& effect, bool& defaultCursors)> OLEGiveFeedback;
+    std::function<void(IDataObject* data, int& dataFormat)> OLESetData;
+    std::function<void(IDataObject* data, long& allowedEffects)> OLEStartDrag;
 };
 
 // State bits of stateFlags.
@@ -44,6 +58,15 @@ enum : uint16_t {
 constexpr UINT_PTR kHoverTimerId = 237;
 constexpr unsigned kHoverPeriodMs = 50;
 extern const wchar_t kClassName[]; // "rbButtons_H"
+// Window properties of a hovered button's own window: the button object (no reference
+// counted for it) and the hover timer's identifier, read back by RbTimerProc.
+inline constexpr wchar_t kPropClassId[] = L"rb_ClassID";
+inline constexpr wchar_t kPropTimerId[] = L"rb_TimerID";
+
+// modRbTimer: the hover timer's call-back. It takes the button and the timer identifier
+// from the window properties of the window it is called for and lets that button check
+// the cursor; a window without them (or not one of this module's buttons) is left alone.
+void CALLBACK RbTimerProc(HWND window, UINT message, UINT_PTR timerId, DWORD time);
 
 // The four by-reference arguments a style renderer gets from the repaint.
 struct RenderArgs {
@@ -191,6 +214,8 @@ public:
     static void SetScreenSizeProbe(std::function<SIZE()> probe);
     // GDI objects the buttons of this module hold right now.
     static long LiveGdiObjects();
+    // Tests: the drop target the window registered (null while OLE is not initialised).
+    IDropTarget* DropTarget() const { return dropTarget_; }
 
     // ---- The drawing engine, for the style renderers ----
     struct State {
@@ -290,10 +315,19 @@ private:
     void onKeyUp(int keyCode, int shift);
     void onFocus();
     void OptionToggle(int action, int* anyOn = nullptr);
-    void TimerCheckMouse();
+    // Ends the hover (and stops timer `timerId` of the button's window) once the cursor is
+    // over another window.
+    void TimerCheckMouse(UINT_PTR timerId);
+    friend void CALLBACK RbTimerProc(HWND window, UINT message, UINT_PTR timerId, DWORD time);
     HWND windowUnderCursor() const;
     HWND container() const { return static_cast<HWND>(ambient_.container); }
     void stopHover();
+    // OLE drops: the window's drop target raises these (rbole.cpp).
+    friend class rbDropTarget;
+    void registerDropTarget();
+    void revokeDropTarget();
+    DWORD oleDragOver(IDataObject* data, DWORD keys, POINTL point, DWORD effect, int state);
+    DWORD oleDragDrop(IDataObject* data, DWORD keys, POINTL point, DWORD effect);
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
@@ -314,6 +348,7 @@ private:
     bool isCancel_ = false;
     bool inGroup_ = false;
     std::unique_ptr<controls::Ticker> hoverTicker_;
+    IDropTarget* dropTarget_ = nullptr;
 };
 
 // The renderer of a style (0..7).

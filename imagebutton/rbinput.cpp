@@ -4,13 +4,12 @@
 #include <string>
 
 #include "imagebutton/rbbuttons.h"
+#include "platform/controls/gdi.h"
 
 namespace imagebutton {
 
 namespace {
 
-constexpr wchar_t kPropClassId[] = L"rb_ClassID";
-constexpr wchar_t kPropTimerId[] = L"rb_TimerID";
 constexpr wchar_t kPropOptCount[] = L"rb_OptCount";
 
 std::wstring ObjKey(long n) { return L"rb_Obj" + std::to_wstring(n); }
@@ -113,10 +112,12 @@ void rbButtons_H::OptionToggle(int action, int* anyOn)
 
 // ---------------------------------------------------------------- hover
 
-void rbButtons_H::TimerCheckMouse()
+void rbButtons_H::TimerCheckMouse(UINT_PTR timerId)
 {
     if (windowUnderCursor() == window_)
         return;
+    if (hoverTicker_ && timerId == kHoverTimerId)
+        hoverTicker_->stop(); // KillTimer(window_, timerId)
     stopHover();
     s_.stateFlags &= static_cast<uint16_t>(~kCursorOver);
     s_.delayDrawing = false;
@@ -145,7 +146,11 @@ void rbButtons_H::onMouseMove(int button, int shift, int x, int y)
         if (window_) {
             SetPropW(window_, kPropClassId, static_cast<HANDLE>(this));
             SetPropW(window_, kPropTimerId, reinterpret_cast<HANDLE>(kHoverTimerId));
-            hoverTicker_ = controls::Ticks().create([this] { TimerCheckMouse(); }, {window_, kHoverTimerId});
+            // Timer 237 of the button's window; each tick goes through RbTimerProc, which
+            // finds this button again by the two properties above.
+            HWND window = window_;
+            hoverTicker_ = controls::Ticks().create(
+                [window] { RbTimerProc(window, WM_TIMER, kHoverTimerId, GetTickCount()); }, {window_, kHoverTimerId});
             hoverTicker_->start(kHoverPeriodMs);
             s_.hoverTracking = true;
             s_.delayDrawing = false;
@@ -403,6 +408,10 @@ LRESULT rbButtons_H::handle(UINT message, WPARAM w, LPARAM l)
         s_.lastButton = 2;
         onDoubleClick(2);
         return 0;
+    case WM_MBUTTONDBLCLK:
+        s_.lastButton = 4;
+        onDoubleClick(4);
+        return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_BUTTON;
     case WM_KEYDOWN:
@@ -421,7 +430,7 @@ LRESULT rbButtons_H::handle(UINT message, WPARAM w, LPARAM l)
         onKeyUp(static_cast<int>(w), ShiftState());
         return 0;
     case WM_CHAR:
-        if (w != 13 && w != 27 && events.KeyPress)
+        if (events.KeyPress)
             events.KeyPress(static_cast<int>(w));
         return 0;
     case WM_SYSCHAR:
@@ -441,11 +450,8 @@ LRESULT rbButtons_H::handle(UINT message, WPARAM w, LPARAM l)
             return TRUE;
         }
         if (LOWORD(l) == HTCLIENT && mousePointer_ > 0 && mousePointer_ < 99) {
-            static const LPCWSTR cursors[] = {IDC_ARROW, IDC_ARROW, IDC_CROSS, IDC_IBEAM, IDC_ICON, IDC_SIZEALL,
-                                              IDC_SIZENESW, IDC_SIZENS, IDC_SIZENWSE, IDC_SIZEWE, IDC_UPARROW,
-                                              IDC_WAIT, IDC_NO, IDC_APPSTARTING, IDC_HELP, IDC_SIZEALL};
-            const long i = mousePointer_ < 16 ? mousePointer_ : 1;
-            SetCursor(LoadCursorW(nullptr, cursors[i]));
+            const HCURSOR cursor = controls::CursorForPointer(mousePointer_);
+            SetCursor(cursor ? cursor : LoadCursorW(nullptr, IDC_ARROW));
             return TRUE;
         }
         break;

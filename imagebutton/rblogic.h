@@ -129,6 +129,17 @@ ShapeOutline ShapeGeometry(int32_t shape, int32_t style, bool enabled, int32_t w
 // The one-pixel move of a pressed button for a CustomClick value (0 none, 1 to 8).
 Point ClickOffset(int32_t customClick);
 
+// What a design tool shows for each property: its name and description, in the interface's
+// order.
+struct PropertyDescription {
+    const wchar_t* name;
+    const wchar_t* description;
+};
+const std::array<PropertyDescription, 25>& PropertyDescriptions();
+// The description of the property `name` (matched without regard to case); empty when the
+// control has no such property.
+std::wstring DescribeProperty(const std::wstring& name);
+
 // The stored settings of one button, as kept in its window's layout.
 struct StoredSettings {
     std::wstring caption;

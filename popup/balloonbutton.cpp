@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/controls/gdi.h"
+
 namespace popup {
 
 namespace {
@@ -31,12 +33,30 @@ std::unique_ptr<imagebutton::rbButtons_H> CreateBalloonButton(HWND parent, int i
     return button;
 }
 
+int BalloonButtonTextHeight(const imagebutton::rbButtons_H& button)
+{
+    HFONT font = controls::CreateFontFor(button.Font());
+    HDC dc = CreateCompatibleDC(nullptr);
+    TEXTMETRICW tm{};
+    bool measured = false;
+    if (font && dc) {
+        HGDIOBJ old = SelectObject(dc, font);
+        measured = GetTextMetricsW(dc, &tm) != 0;
+        SelectObject(dc, old);
+    }
+    if (dc)
+        DeleteDC(dc);
+    if (font)
+        DeleteObject(font);
+    return measured ? static_cast<int>(tm.tmHeight) : 0;
+}
+
 int BalloonButtonHeight(const imagebutton::rbButtons_H& button, int layoutHeight)
 {
-    TEXTMETRICW tm{};
-    if (!button.hDC() || !GetTextMetricsW(button.hDC(), &tm))
+    const int text = BalloonButtonTextHeight(button);
+    if (text == 0)
         return layoutHeight;
-    return std::max<int>(layoutHeight, tm.tmHeight + 9);
+    return std::max<int>(layoutHeight, text + 9);
 }
 
 } // namespace popup

@@ -19,5 +19,7 @@ std::unique_ptr<imagebutton::rbButtons_H> CreateBalloonButton(HWND parent, int i
 // layout's 19 pixels are too few for a line of "Tahoma" 8.25 points, so the button grows
 // (downwards) to its caption's line height plus those margins.
 int BalloonButtonHeight(const imagebutton::rbButtons_H& button, int layoutHeight);
+// The line height of the button's caption font (0 when it cannot be measured).
+int BalloonButtonTextHeight(const imagebutton::rbButtons_H& button);
 
 } // namespace popup

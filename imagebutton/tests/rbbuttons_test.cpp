@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "imagebutton/rbbuttons.h"
@@ -347,6 +348,115 @@ TEST_F(ImageButtonTest, DoubleClickReplaysThePress)
     SendMessageW(b.hWnd(), WM_RBUTTONDBLCLK, MK_RBUTTON, MAKELPARAM(5, 5));
     EXPECT_EQ(seen, (std::vector<std::string>{"Down2", "Double2", "Down1"}));
     EXPECT_FALSE(b.state().pressedLook);
+
+    // The middle button as the right one: its own number to DoubleClick, then a press of 1.
+    seen.clear();
+    SendMessageW(b.hWnd(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(b.hWnd(), WM_MBUTTONUP, 0, MAKELPARAM(5, 5));
+    SendMessageW(b.hWnd(), WM_MBUTTONDBLCLK, MK_MBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(b.hWnd(), WM_MBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Down4", "Double4", "Down1"}));
+    EXPECT_FALSE(b.state().pressedLook);
+}
+
+TEST_F(ImageButtonTest, HdcIsTheWindowsOwnDeviceContext)
+{
+    rbButtons_H& b = add(L"Button");
+    b.Refresh(); // the back buffer exists
+    const HDC dc = b.hDC();
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(WindowFromDC(dc), b.hWnd());
+    EXPECT_NE(dc, b.state().bufferDC);
+    EXPECT_EQ(b.hDC(), dc); // the same context for the window's life, nothing to release
+}
+
+TEST_F(ImageButtonTest, OleDropsReachTheHostWhichAnswersTheEffect)
+{
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    rbButtons_H& b = add(L"Drop");
+    IDropTarget* target = b.DropTarget();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(RegisterDragDrop(b.hWnd(), target), DRAGDROP_E_ALREADYREGISTERED); // the window's own
+    POINT origin{0, 0};
+    ClientToScreen(b.hWnd(), &origin);
+    const POINTL at{origin.x + 7, origin.y + 5};
+    const DWORD offered = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+
+    // A host that handles neither event takes nothing.
+    DWORD effect = offered;
+    target->DragEnter(nullptr, MK_LBUTTON, at, &effect);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    target->DragLeave();
+
+    std::vector<std::string> seen;
+    const auto note = [&](const char* name, long e, int button, int shift, float x, float y) {
+        seen.push_back(std::string(name) + " e" + std::to_string(e) + " b" + std::to_string(button) + " s" +
+                       std::to_string(shift) + " " + std::to_string(static_cast<int>(x)) + "," +
+                       std::to_string(static_cast<int>(y)));
+    };
+    b.events.OLEDragOver = [&](IDataObject*, long& e, int& button, int& shift, float& x, float& y, int& state) {
+        note(("Over" + std::to_string(state)).c_str(), e, button, shift, x, y);
+        e = DROPEFFECT_COPY;
+    };
+    b.events.OLEDragDrop = [&](IDataObject*, long& e, int& button, int& shift, float& x, float& y) {
+        note("Drop", e, button, shift, x, y);
+        e = DROPEFFECT_LINK;
+    };
+    effect = offered;
+    target->DragEnter(nullptr, MK_LBUTTON | MK_SHIFT, at, &effect);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    effect = offered;
+    target->DragOver(MK_LBUTTON, at, &effect);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    effect = offered;
+    target->Drop(nullptr, MK_CONTROL, at, &effect);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_LINK));
+    target->DragEnter(nullptr, MK_RBUTTON, at, &effect);
+    target->DragLeave();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Over0 e3 b1 s1 7,5", "Over2 e3 b1 s0 7,5", "Drop e3 b0 s2 7,5",
+                                              "Over0 e4 b2 s0 7,5", "Over1 e0 b2 s0 7,5"}));
+    buttons.clear();
+    OleUninitialize();
+}
+
+TEST_F(ImageButtonTest, KeyPressTakesEveryCharacterEnterAndEscToo)
+{
+    std::vector<int> pressed;
+    int clicks = 0;
+    rbButtons_H& b = add(L"Button", 0, &clicks);
+    b.events.KeyPress = [&](int ascii) { pressed.push_back(ascii); };
+    for (WPARAM c : {WPARAM{'a'}, WPARAM{13}, WPARAM{27}, WPARAM{' '}})
+        SendMessageW(b.hWnd(), WM_CHAR, c, 1);
+    EXPECT_EQ(pressed, (std::vector<int>{'a', 13, 27, ' '}));
+    EXPECT_EQ(clicks, 0); // characters alone click nothing
+}
+
+TEST_F(ImageButtonTest, TheHoverTickFindsItsButtonThroughTheWindowProperties)
+{
+    controls::ManualTickSource ticks;
+    controls::ScopedTickSource use(ticks);
+    std::vector<bool> notices;
+    rbButtons_H& b = add(L"Button");
+    rbButtons_H& other = add(L"Other");
+    b.events.MouseOnButton = [&](bool on) { notices.push_back(on); };
+    underCursor = b.hWnd();
+    SendMessageW(b.hWnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    ASSERT_TRUE(b.state().hoverTracking);
+    underCursor = container;
+
+    // Properties that name another button, or none, are not followed.
+    SetPropW(b.hWnd(), L"rb_ClassID", static_cast<HANDLE>(&other));
+    RbTimerProc(b.hWnd(), WM_TIMER, kHoverTimerId, 0);
+    EXPECT_TRUE(b.state().hoverTracking);
+    RemovePropW(b.hWnd(), L"rb_ClassID");
+    RbTimerProc(b.hWnd(), WM_TIMER, kHoverTimerId, 0);
+    EXPECT_TRUE(b.state().hoverTracking);
+
+    // With its own address back, the tick ends the hover.
+    SetPropW(b.hWnd(), L"rb_ClassID", static_cast<HANDLE>(&b));
+    RbTimerProc(b.hWnd(), WM_TIMER, kHoverTimerId, 0);
+    EXPECT_FALSE(b.state().hoverTracking);
+    EXPECT_EQ(notices, (std::vector<bool>{true, false}));
 }
 
 TEST_F(ImageButtonTest, CaptionWithDoublePipeTakesTwoLinesAndIsTheWindowText)

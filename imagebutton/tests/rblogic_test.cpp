@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace imagebutton;
 
 TEST(ImageButtonCaption, AccessKeyRule)
@@ -94,6 +96,86 @@ TEST(ImageButtonLayout, PictureLeftOfCentredCaptionFormsOneBlock)
     in.imageSize = 40;
     EXPECT_EQ(CalcLayout(in, FakeMeasure(L"Join")).image, (Rect{3, 3, 97, 37}));
     EXPECT_TRUE(CalcLayout(in, FakeMeasure(L"Join")).rebuildImage);
+}
+
+TEST(ImageButtonLayout, PictureAlignmentsAndTheScaledPicture)
+{
+    // A 100 x 40 rectangle, a 16-pixel picture and "Join" (24 x 13), centred.
+    struct {
+        int32_t pictureAlign;
+        int32_t imageSize;
+        int32_t pictureWidth;
+        Rect caption;
+        Rect image;
+        bool rebuild;
+    } cases[] = {
+        {0, 16, 16, {46, 13, 70, 26}, {4, 12, 20, 28}, false},  // left edge; caption centred in the rest
+        {2, 16, 16, {30, 13, 54, 26}, {80, 12, 96, 28}, false}, // right edge
+        {3, 16, 16, {28, 13, 52, 26}, {56, 12, 72, 28}, false}, // right of the caption, one block
+        {4, 16, 16, {38, 23, 62, 35}, {42, 5, 58, 21}, false},  // top centre; caption cut at SH - 5
+        {5, 16, 16, {38, 7, 62, 20}, {42, 22, 58, 35}, false},  // bottom centre; picture cut at SH - 5
+        // PictureSize 4: no slot; a 32 x 16 picture scaled into 88 x 28 and centred.
+        {0, 48, 32, {38, 13, 62, 26}, {22, 6, 78, 34}, true},
+    };
+    for (const auto& c : cases) {
+        LayoutInput in;
+        in.width = 100;
+        in.height = 40;
+        in.rightEdge = 100;
+        in.hasCaption = true;
+        in.pictureAlign = c.pictureAlign;
+        in.imageSize = c.imageSize;
+        in.pictureWidth = c.pictureWidth;
+        in.pictureHeight = 16;
+        const LayoutResult r = CalcLayout(in, FakeMeasure(L"Join"));
+        EXPECT_EQ(r.caption, c.caption) << "align " << c.pictureAlign << " size " << c.imageSize;
+        EXPECT_EQ(r.image, c.image) << "align " << c.pictureAlign << " size " << c.imageSize;
+        EXPECT_EQ(r.rebuildImage, c.rebuild) << "align " << c.pictureAlign << " size " << c.imageSize;
+    }
+}
+
+TEST(ImageButtonLayout, MarginsOfTheDiagonalAndPictureShapes)
+{
+    // 100 x 40, left diagonal meeting the bottom at 30, right one meeting the top at 70
+    // (picture shapes: right edge 100). Margins: shape 1 L 23, X 100; shape 2 L 0, X 80;
+    // shape 3 L 23, X 80; shapes 7 and 8 L 3, X 97. The caption keeps 4 inside them.
+    struct {
+        int32_t shape;
+        int32_t leftInset, rightEdge;
+        int32_t captionAlign;
+        Rect caption;
+    } cases[] = {
+        {1, 30, 100, 0, {27, 13, 51, 26}}, {1, 30, 100, 1, {72, 13, 96, 26}}, {1, 30, 100, 2, {49, 13, 73, 26}},
+        {2, 0, 70, 0, {4, 13, 28, 26}},    {2, 0, 70, 1, {52, 13, 76, 26}},   {2, 0, 70, 2, {28, 13, 52, 26}},
+        {3, 30, 70, 0, {27, 13, 51, 26}},  {3, 30, 70, 1, {52, 13, 76, 26}},  {3, 30, 70, 2, {39, 13, 63, 26}},
+        {7, 0, 100, 0, {7, 13, 31, 26}},   {7, 0, 100, 1, {69, 13, 93, 26}},  {7, 0, 100, 2, {39, 13, 63, 26}},
+        {8, 0, 100, 0, {7, 13, 31, 26}},   {8, 0, 100, 1, {69, 13, 93, 26}},  {8, 0, 100, 2, {39, 13, 63, 26}},
+        // A caption wider than the face stops 4 inside the margins.
+        {3, 30, 70, 2, {27, 13, 76, 26}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        LayoutInput in;
+        in.width = 100;
+        in.height = 40;
+        in.shape = c.shape;
+        in.leftInset = c.leftInset;
+        in.rightEdge = c.rightEdge;
+        in.captionAlign = c.captionAlign;
+        in.hasCaption = true;
+        const bool wide = i + 1 == std::size(cases);
+        EXPECT_EQ(CalcLayout(in, FakeMeasure(wide ? L"A caption much too wide" : L"Join")).caption, c.caption)
+            << "shape " << c.shape << " align " << c.captionAlign;
+    }
+    // A picture shape shows its picture over the whole face.
+    LayoutInput in;
+    in.width = 100;
+    in.height = 40;
+    in.shape = 7;
+    in.rightEdge = 100;
+    in.imageSize = 48;
+    in.pictureWidth = in.pictureHeight = 16;
+    EXPECT_EQ(CalcLayout(in, FakeMeasure(L"")).image, (Rect{0, 0, 100, 40}));
 }
 
 TEST(ImageButtonLayout, EdgeRingsOfARectangle)
@@ -336,4 +418,45 @@ TEST(ImageButtonShapes, ClickOffsets)
     for (int32_t i = 0; i <= 8; ++i)
         EXPECT_EQ(ClickOffset(i), expected[i]) << i;
     EXPECT_EQ(ClickOffset(9), (Point{0, 0}));
+}
+
+TEST(ImageButtonDesign, EveryPropertyPublishesItsDescriptionInInterfaceOrder)
+{
+    // What a design tool shows beside each property, word for word.
+    const std::pair<std::wstring, std::wstring> expected[] = {
+        {L"ButtonStyle", L"Various operating system button styles"},
+        {L"Mode", L"Command button, check box or option button mode"},
+        {L"Caption", L"The caption of the button. Double pipe (||) is a line break."},
+        {L"CaptionAlign", L"Horizontal alignment of caption on the button."},
+        {L"CaptionStyle", L"Flat, Embossed or Engraved effects"},
+        {L"CustomClick", L"Custom shaped buttons only. Moves the button vs the traditional click effect."},
+        {L"ButtonShape", L"Rectangular or various diagonal shapes"},
+        {L"Picture", L"The image used to display on the button."},
+        {L"PictureAlign", L"Alignment of the button image in relation to the caption and/or button."},
+        {L"Enabled", L"Determines if events are fired for this button."},
+        {L"ShowFocusRect", L"Allows or prevents a focus rectangle from being displayed. In design mode, this may always be displayed for button set as Default."},
+        {L"Value", L"Applicable to only check box or option button modes: True or False"},
+        {L"PictureSize", L"Various sizes for images used on buttons. Last 2 options center image automatically."},
+        {L"MousePointer", L"Various optional mouse pointers to use when mouse is over the button"},
+        {L"MouseIcon", L"Icon or cursor used to display when mouse is over the button. MousePointer must be set to Custom."},
+        {L"Font", L"Font used to display the caption."},
+        {L"FontStyle", L"Various font attributes that can be changed directly."},
+        {L"ForeColor", L"The color of the caption's font ."},
+        {L"BackColor", L"Button back color. See also ResetDefaultColors"},
+        {L"GradientColor", L"Secondary color used for gradient shades. The BackColor property is the primary color."},
+        {L"GradientMode", L"Various directions to draw the gradient shading."},
+        {L"ResetDefaultColors", L"Resets button's back color and text color to Window's standard. The hover properties are also reset."},
+        {L"HoverColorLocks", L"Can ensure the hover colors match the caption and back colors. Click for more options."},
+        {L"HoverForeColor", L"Color of button caption's text when mouse is hovering over it. Affects the HoverLockColors property."},
+        {L"HoverBackColor", L"Color of button background when mouse is hovering over it. Affects the HoverLockColors property."},
+    };
+    const auto& table = PropertyDescriptions();
+    ASSERT_EQ(table.size(), std::size(expected));
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i].name, expected[i].first) << i;
+        EXPECT_EQ(table[i].description, expected[i].second) << expected[i].first;
+    }
+    EXPECT_EQ(DescribeProperty(L"mousepointer"), expected[13].second);
+    EXPECT_EQ(DescribeProperty(L"hDC"), L""); // read-only members carry none
+    EXPECT_EQ(DescribeProperty(L""), L"");
 }

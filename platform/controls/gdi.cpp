@@ -2,6 +2,8 @@
 
 #include "platform/controls/units.h"
 
+#include <iterator>
+
 namespace controls {
 
 COLORREF ResolveColour(uint32_t colour)
@@ -45,6 +47,19 @@ HFONT CreateFontFor(const FontDesc& font, int dpiY)
 {
     LOGFONTW lf = MakeLogFont(font, dpiY);
     return CreateFontIndirectW(&lf);
+}
+
+HCURSOR CursorForPointer(long mousePointer)
+{
+    // 1 arrow, 2 cross, 3 I-beam, 4 icon, 5 size, 6 size NE-SW, 7 size N-S, 8 size NW-SE,
+    // 9 size W-E, 10 up arrow, 11 hourglass, 12 no drop, 13 arrow and hourglass, 14 arrow
+    // and question mark, 15 size all.
+    static const LPCWSTR cursors[] = {nullptr,      IDC_ARROW,  IDC_CROSS,  IDC_IBEAM,       IDC_ICON, IDC_SIZEALL,
+                                      IDC_SIZENESW, IDC_SIZENS, IDC_SIZENWSE, IDC_SIZEWE,    IDC_UPARROW, IDC_WAIT,
+                                      IDC_NO,       IDC_APPSTARTING, IDC_HELP, IDC_SIZEALL};
+    if (mousePointer < 1 || mousePointer >= static_cast<long>(std::size(cursors)))
+        return nullptr;
+    return LoadCursorW(nullptr, cursors[mousePointer]);
 }
 
 } // namespace controls

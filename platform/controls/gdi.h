@@ -22,4 +22,8 @@ LOGFONTW MakeLogFont(const FontDesc& font, int dpiY = 0);
 // Convenience: CreateFontIndirectW(MakeLogFont(...)); the caller deletes it.
 HFONT CreateFontFor(const FontDesc& font, int dpiY = 0);
 
+// The system cursor a control's MousePointer (1 to 15) names; null for 0 (the window's own
+// cursor), for 99 (custom: the control's MouseIcon) and for values without a cursor.
+HCURSOR CursorForPointer(long mousePointer);
+
 } // namespace controls

@@ -2,6 +2,7 @@
 // tick source.
 #include "imagebutton/rbbuttons.h"
 #include "platform/controls/ticks.h"
+#include "popup/balloonbutton.h"
 #include "popup/balloonlayout.h"
 #include "popup/displaymsg.h"
 #include "popup/popupnames.h"
@@ -169,10 +170,10 @@ TEST(BalloonButtons, CaptionsAreNotCutByTheButtonsMargins)
         EXPECT_TRUE(IsWindowVisible(button->hWnd()));
         EXPECT_EQ(button->BackColor(), 0xFFFFFFu);
         EXPECT_EQ(button->Font().name, L"Tahoma");
-        TEXTMETRICW tm{};
-        ASSERT_TRUE(GetTextMetricsW(button->hDC(), &tm));
+        const int lineHeight = popup::BalloonButtonTextHeight(*button);
+        ASSERT_GT(lineHeight, 0);
         const RECT caption = button->state().captionRect;
-        EXPECT_GE(caption.bottom - caption.top, tm.tmHeight) << id; // descenders included
+        EXPECT_GE(caption.bottom - caption.top, lineHeight) << id; // descenders included
         RECT client{};
         GetClientRect(button->hWnd(), &client);
         EXPECT_EQ(client.right, 57);
