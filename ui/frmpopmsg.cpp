@@ -239,6 +239,10 @@ LRESULT CALLBACK frmPopMsg::WindowProc(HWND window, UINT message, WPARAM wParam,
     }
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
+    case WM_SYSCHAR:
+        if (Slatework_Button::RouteAccessKey(window, static_cast<wchar_t>(wParam)))
+            return 0;
+        return DefWindowProcW(window, message, wParam, lParam);
     case WM_CLOSE:
         if (self)
             self->Unload();

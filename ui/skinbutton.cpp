@@ -3,8 +3,10 @@
 #include <windowsx.h>
 
 #include <cstdlib>
+#include <cwctype>
 #include <utility>
 
+#include "core/msgwait.h"
 #include "platform/controls/gdi.h"
 #include "ui/toastlogic.h"
 #include "ui/windowclass.h"
@@ -68,6 +70,19 @@ controls::FontDesc HostFont(HWND parent)
     return desc;
 }
 
+// A cursor the stored layout names: a cursor or icon resource of the program (shared, so
+// never destroyed); null when there is none of that name.
+HCURSOR StoredCursor(const std::wstring& name)
+{
+    if (name.empty())
+        return nullptr;
+    const HINSTANCE program = GetModuleHandleW(nullptr);
+    for (UINT type : {IMAGE_CURSOR, IMAGE_ICON})
+        if (HANDLE image = LoadImageW(program, name.c_str(), type, 0, 0, LR_DEFAULTSIZE | LR_SHARED))
+            return static_cast<HCURSOR>(image);
+    return nullptr;
+}
+
 std::int16_t ButtonOf(UINT message)
 {
     switch (message) {
@@ -122,7 +137,8 @@ bool Slatework_Button::create(HWND parent, int x, int y, int width, int height, 
     enabled_ = stored.readBool(L"Enabled", true);
     EnableWindow(window_, enabled_);
     Picture(picture, stored.readText(L"Picture", L""));
-    mouseIcon_ = stored.readText(L"MouseIcon", L"");
+    const std::wstring iconName = stored.readText(L"MouseIcon", L"");
+    MouseIcon(StoredCursor(iconName), iconName);
     mousePointer_ = static_cast<std::int16_t>(stored.readLong(L"MousePointer", 0));
     accessKey_ = stored.readText(L"AccessKey", L"");
 
@@ -323,9 +339,10 @@ void Slatework_Button::MousePointer(std::int16_t pointer)
     changed(L"MousePointer");
 }
 
-void Slatework_Button::MouseIcon(const std::wstring& name)
+void Slatework_Button::MouseIcon(HCURSOR cursor, std::wstring name)
 {
-    mouseIcon_ = name;
+    mouseIconCursor_ = cursor;
+    mouseIcon_ = std::move(name);
     changed(L"MouseIcon");
 }
 
@@ -365,12 +382,25 @@ bool Slatework_Button::IsParentActive()
     HWND holder = GetAncestor(window_, GA_ROOT);
     HWND active = GetActiveWindow();
     const bool neverActive = (GetWindowLongPtrW(holder, GWL_EXSTYLE) & WS_EX_NOACTIVATE) != 0;
-    if (active == holder || (neverActive && active != nullptr))
-        return true;
-    if (timer1_)
-        timer1_->stop();
-    DrawNormal();
-    return false;
+    const bool isActive = active == holder || (neverActive && active != nullptr);
+    if (!isActive) {
+        if (timer1_)
+            timer1_->stop();
+        DrawNormal();
+    }
+    // Then the messages already queued run once. Their handlers may close the holding
+    // window and so destroy this button: the caller then touches nothing (false). A test
+    // reached again from inside that run does not run them a second time, so the 1 ms poll
+    // cannot nest without end.
+    if (inParentTest_)
+        return isActive;
+    HWND window = window_;
+    inParentTest_ = true;
+    core::DispatchPendingNow();
+    if (!IsWindow(window) || reinterpret_cast<Slatework_Button*>(GetWindowLongPtrW(window, GWLP_USERDATA)) != this)
+        return false;
+    inParentTest_ = false;
+    return isActive;
 }
 
 void Slatework_Button::startPoll()
@@ -483,6 +513,19 @@ LRESULT Slatework_Button::handle(UINT message, WPARAM wParam, LPARAM lParam)
             handler(key, shift);
         return 0;
     }
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            const HCURSOR cursor = mousePointer_ == 99 ? mouseIconCursor_ : controls::CursorForPointer(mousePointer_);
+            if (cursor) {
+                SetCursor(cursor);
+                return TRUE;
+            }
+        }
+        return DefWindowProcW(window_, message, wParam, lParam);
+    case WM_SYSCHAR:
+        if (RouteAccessKey(GetParent(window_), static_cast<wchar_t>(wParam)))
+            return 0;
+        return DefWindowProcW(window_, message, wParam, lParam);
     case WM_CHAR: {
         std::int16_t ascii = static_cast<std::int16_t>(wParam);
         if (events.KeyPress)
@@ -496,6 +539,30 @@ LRESULT Slatework_Button::handle(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProcW(window_, message, wParam, lParam);
     }
+}
+
+bool Slatework_Button::RouteAccessKey(HWND holder, wchar_t key)
+{
+    if (!holder || key == 0)
+        return false;
+    const auto upper = [](wchar_t c) { return static_cast<wchar_t>(std::towupper(c)); };
+    for (HWND child = GetWindow(holder, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] = {};
+        if (!GetClassNameW(child, name, 32) || std::wstring(name) != kClassName)
+            continue;
+        auto* button = reinterpret_cast<Slatework_Button*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+        if (!button || !IsWindowVisible(child) || !IsWindowEnabled(child))
+            continue;
+        for (wchar_t k : button->accessKey_) {
+            if (upper(k) == upper(key)) {
+                // The access key clicks whatever the mask says.
+                if (button->events.Click)
+                    button->events.Click();
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 LRESULT CALLBACK Slatework_Button::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -65,8 +65,11 @@ public:
     HBITMAP Picture() const { return picture_; }
     // Pictures are stored by name: `name` is what "Picture" keeps for this skin.
     void Picture(HBITMAP picture, std::wstring name = {});
-    const std::wstring& MouseIcon() const { return mouseIcon_; }
-    void MouseIcon(const std::wstring& name);
+    // The cursor shown over the button while MousePointer is 99 (custom); not owned.
+    // Cursors are stored by name: `name` is what "MouseIcon" keeps for it.
+    HCURSOR MouseIcon() const { return mouseIconCursor_; }
+    const std::wstring& MouseIconName() const { return mouseIcon_; }
+    void MouseIcon(HCURSOR cursor, std::wstring name = {});
     HWND hWnd() const { return window_; }
     // The colour of a pixel of the button's persistent image.
     COLORREF Point(int x, int y) const { return surfaceDc_ ? GetPixel(surfaceDc_, x, y) : CLR_INVALID; }
@@ -79,6 +82,10 @@ public:
     void DrawHover() { drawLook(1); }
     void DrawPressed() { drawLook(2); }
     void Timer1_Timer();
+
+    // The holding window's access-key routing: the enabled, visible skinned button on
+    // `holder` whose access keys hold `key` (either case) raises Click. True when one did.
+    static bool RouteAccessKey(HWND holder, wchar_t key);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -107,6 +114,8 @@ private:
     std::wstring accessKey_;
     std::int16_t mousePointer_ = 0;
     std::wstring mouseIcon_;
+    HCURSOR mouseIconCursor_ = nullptr;
+    bool inParentTest_ = false; // IsParentActive is letting messages run
     HBITMAP picture_ = nullptr;
     std::wstring pictureName_;
     bool hasPicture_ = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,7 +198,8 @@ TEST_F(CloseBox, StoredPropertiesInTheirOrderWithTheHostsFontAsDefault)
     stored.write(L"AccessKey", L"c");
     ui::Slatework_Button skinned;
     ASSERT_TRUE(skinned.create(holder, 40, 40, 18, 18, stored, skin));
-    EXPECT_EQ(skinned.MouseIcon(), L"HandPointer");
+    EXPECT_EQ(skinned.MouseIconName(), L"HandPointer");
+    EXPECT_EQ(skinned.MouseIcon(), nullptr); // the program has no cursor of that name
     written.clear();
     skinned.writeProperties(written);
     std::vector<std::wstring> keys;
@@ -208,6 +210,112 @@ TEST_F(CloseBox, StoredPropertiesInTheirOrderWithTheHostsFontAsDefault)
     EXPECT_EQ(written, stored);
     SendMessageW(holder, WM_SETFONT, 0, FALSE);
     DeleteObject(hostFont);
+}
+
+TEST_F(CloseBox, TheAccessKeyClicksEvenOffTheMask)
+{
+    ui::Slatework_Button labelled;
+    controls::PropertyBag stored;
+    stored.write(L"Caption", L"&Close");
+    ASSERT_TRUE(labelled.create(holder, 40, 10, 50, 20, stored, nullptr));
+    EXPECT_EQ(labelled.AccessKey(), L"C");
+    int labelledClicks = 0;
+    labelled.events.Click = [&] { ++labelledClicks; };
+
+    // Alt+C on the button, or routed by its holder, in either case.
+    SendMessageW(labelled.hWnd(), WM_SYSCHAR, L'c', 0x20000000);
+    EXPECT_TRUE(ui::Slatework_Button::RouteAccessKey(holder, L'C'));
+    EXPECT_EQ(labelledClicks, 2);
+    EXPECT_FALSE(ui::Slatework_Button::RouteAccessKey(holder, L'x'));
+
+    // The skinned close box: a key of its own clicks though the pointer was never on the mask.
+    button.AccessKey(L"q");
+    EXPECT_TRUE(ui::Slatework_Button::RouteAccessKey(holder, L'Q'));
+    EXPECT_EQ(clicks, 1);
+
+    // A disabled button takes no key.
+    labelled.Enabled(false);
+    EXPECT_FALSE(ui::Slatework_Button::RouteAccessKey(holder, L'c'));
+    EXPECT_EQ(labelledClicks, 2);
+}
+
+TEST_F(CloseBox, MousePointerAndMouseIconChooseTheCursorOverTheButton)
+{
+    const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+    const auto cursorOver = [&] {
+        SetCursor(nullptr);
+        SendMessageW(button.hWnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(button.hWnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    EXPECT_EQ(cursorOver(), LoadCursorW(nullptr, IDC_ARROW)) << "0: the window class's own";
+    button.MousePointer(2);
+    EXPECT_EQ(cursorOver(), LoadCursorW(nullptr, IDC_CROSS));
+    button.MousePointer(11);
+    EXPECT_EQ(cursorOver(), LoadCursorW(nullptr, IDC_WAIT));
+    button.MouseIcon(hand, L"Hand");
+    EXPECT_EQ(cursorOver(), LoadCursorW(nullptr, IDC_WAIT)) << "the icon waits for MousePointer 99";
+    button.MousePointer(99);
+    EXPECT_EQ(cursorOver(), hand);
+}
+
+TEST_F(CloseBox, TheActiveWindowTestLetsQueuedMessagesRunOnce)
+{
+    static int handled = 0;
+    handled = 0;
+    const HWND queue = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(queue, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_APP)
+            ++handled;
+        return DefWindowProcW(w, m, wp, lp);
+    }));
+    // From a mouse move while the holder is active, and from a poll tick while it is not.
+    PostMessageW(queue, WM_APP, 0, 0);
+    pointerAt(9, 9);
+    send(WM_MOUSEMOVE, 0, 9, 9);
+    EXPECT_EQ(handled, 1);
+    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                       nullptr, nullptr);
+    SetForegroundWindow(other);
+    SetActiveWindow(other);
+    PostMessageW(queue, WM_APP, 0, 0);
+    PostMessageW(queue, WM_APP, 0, 0);
+    ticks.tick();
+    EXPECT_EQ(handled, 3);
+    EXPECT_FALSE(button.polling());
+    DestroyWindow(other);
+    DestroyWindow(queue);
+}
+
+TEST(SkinnedButtonLifetime, AHolderClosedWhileMessagesRunEndsTheTestQuietly)
+{
+    controls::ManualTickSource ticks;
+    controls::ScopedTickSource useTicks{ticks};
+    const HWND holder = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP | WS_VISIBLE, 200, 200, 100, 100, nullptr,
+                                        nullptr, nullptr, nullptr);
+    SetForegroundWindow(holder);
+    SetActiveWindow(holder);
+    auto button = std::make_unique<ui::Slatework_Button>();
+    ASSERT_TRUE(button->create(holder, 10, 10, 40, 20, controls::PropertyBag{}, nullptr));
+    int moves = 0;
+    button->events.MouseMove = [&](auto&, auto&, auto&, auto&) { ++moves; };
+    // A queued message whose handler drops the button, as closing the toast does.
+    static std::unique_ptr<ui::Slatework_Button>* owner = nullptr;
+    owner = &button;
+    const HWND queue = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(queue, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_APP && owner)
+            owner->reset();
+        return DefWindowProcW(w, m, wp, lp);
+    }));
+    PostMessageW(queue, WM_APP, 0, 0);
+    const HWND window = button->hWnd();
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(button, nullptr);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(moves, 0) << "a button gone raises nothing more";
+    owner = nullptr;
+    DestroyWindow(queue);
+    DestroyWindow(holder);
 }
 
 } // namespace
