@@ -3,7 +3,9 @@
 #include "platform/controls/gdi.h"
 #include "ui/cdlglogic.h"
 
+#include <cderr.h>
 #include <commdlg.h>
+#include <winspool.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +65,21 @@ public:
     std::wstring title;
     OPENFILENAMEW record{};
 };
+
+// A device context of the system's default printer (the caller deletes it); null when
+// there is no default printer.
+HDC DefaultPrinterDC()
+{
+    DWORD chars = 0;
+    GetDefaultPrinterW(nullptr, &chars);
+    if (chars == 0)
+        return nullptr;
+    std::wstring name(chars, L'\0');
+    if (!GetDefaultPrinterW(name.data(), &chars))
+        return nullptr;
+    name.resize(std::wcslen(name.c_str()));
+    return CreateDCW(L"WINSPOOL", name.c_str(), nullptr, nullptr);
+}
 
 float FromDialog(long value, int factor) { return static_cast<float>(static_cast<double>(value) / factor); }
 
@@ -242,8 +259,22 @@ bool CDLG::VBChooseFont(ChooseFontArgs& a)
     desc.strikeout = a.CurFont.Strikethrough;
     LOGFONTW font = controls::MakeLogFont(desc);
 
+    // No device context given: printer fonts come from the default printer's.
     const HDC none = reinterpret_cast<HDC>(static_cast<INT_PTR>(-1));
-    HDC printer = a.PrinterDC == none ? nullptr : a.PrinterDC;
+    HDC printer = a.PrinterDC;
+    HDC ownPrinter = nullptr;
+    if (printer == none) {
+        printer = nullptr;
+        if (a.flags & cdlg::kCF_PRINTERFONTS) {
+            printer = ownPrinter = DefaultPrinterDC();
+            if (!printer) {
+                // No printer: no dialog, and the reason where a failed dialog leaves its own.
+                extendedError_ = PDERR_NODEFAULTPRN;
+                eventSink_ = nullptr;
+                return false;
+            }
+        }
+    }
     CHOOSEFONTW cf{};
     cf.lStructSize = sizeof cf;
     cf.hwndOwner = OwnerOrNone(a.Owner);
@@ -255,6 +286,8 @@ bool CDLG::VBChooseFont(ChooseFontArgs& a)
     cf.nSizeMin = static_cast<INT>(a.MinSize);
     cf.nSizeMax = static_cast<INT>(a.MaxSize);
     const BOOL result = ChooseFontW(&cf);
+    if (ownPrinter)
+        DeleteDC(ownPrinter);
     if (!finish(result, result == 1))
         return false;
     a.flags = cf.Flags;

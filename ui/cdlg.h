@@ -75,7 +75,9 @@ struct CDLGFont {
 
 struct ChooseFontArgs {
     CDLGFont CurFont;   // in-out
-    HDC PrinterDC = reinterpret_cast<HDC>(static_cast<INT_PTR>(-1)); // -1: none
+    // -1: none; with CF_PRINTERFONTS in `flags` the default printer's is taken then, and
+    // without a default printer the call fails (extended error PDERR_NODEFAULTPRN).
+    HDC PrinterDC = reinterpret_cast<HDC>(static_cast<INT_PTR>(-1));
     HWND Owner = kNoOwner;
     int32_t Color = 0;  // in-out
     long MinSize = 0;

@@ -3,6 +3,8 @@
 #include "ui/cdlg.h"
 
 #include <windows.h>
+#include <cderr.h>
+#include <commdlg.h>
 #include <winspool.h>
 
 #include <gtest/gtest.h>
@@ -164,6 +166,173 @@ TEST(CommonDialogs, PrintingWithoutAPrinterFailsWithTheExtendedError)
         EXPECT_NE(dialogs.ExtendedError(), 0);
     else // Wine 8 shows its dialog without a printer; cancelling it is no failure
         EXPECT_EQ(dialogs.ExtendedError(), 0);
+}
+
+bool NoPrinter()
+{
+    DWORD chars = 0;
+    GetDefaultPrinterW(nullptr, &chars);
+    return chars == 0;
+}
+
+bool Ok(HWND dialog)
+{
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    return true;
+}
+
+TEST(CommonDialogs, TheColourDialogHandsBackItsColourOrMinusOne)
+{
+    CDLG dialogs;
+    dialogs.CustomColor(2, 0x00C0FF);
+    ui::ChooseColorArgs colour;
+    colour.Color = 0x336699;
+    colour.DisableFullOpen = true;
+    static bool defineEnabled = true;
+    AnswerNextDialog([](HWND dialog) {
+        // "Define Custom Colors" is the button a prevented full open disables.
+        if (HWND define = GetDlgItem(dialog, 0x2CF))
+            defineEnabled = IsWindowEnabled(define) != FALSE;
+        return Ok(dialog);
+    });
+    ASSERT_TRUE(dialogs.VBChooseColor(colour));
+    EXPECT_EQ(colour.Color, 0x336699); // the initial colour, confirmed
+    EXPECT_EQ(dialogs.APIReturn(), 1);
+    EXPECT_FALSE(defineEnabled);
+    EXPECT_EQ(dialogs.CustomColor(2), 0x00C0FF); // the table went in and stays
+
+    colour.Color = 0x112233;
+    AnswerNextDialog(Cancel);
+    EXPECT_FALSE(dialogs.VBChooseColor(colour));
+    EXPECT_EQ(colour.Color, -1);
+    EXPECT_EQ(dialogs.APIReturn(), 0);
+    EXPECT_EQ(dialogs.ExtendedError(), 0);
+}
+
+TEST(CommonDialogs, TheFontDialogHandsBackTheFontItWasGiven)
+{
+    CDLG dialogs;
+    ui::ChooseFontArgs font;
+    font.CurFont.Name = L"Tahoma";
+    font.CurFont.Size = 12;
+    font.CurFont.Bold = true;
+    font.CurFont.Italic = true;
+    font.CurFont.Weight = 700;
+    font.Color = 0x0000FF; // a colour: the effects are offered
+    AnswerNextDialog(Ok);
+    ASSERT_TRUE(dialogs.VBChooseFont(font));
+    EXPECT_EQ(dialogs.APIReturn(), 1);
+    EXPECT_EQ(font.CurFont.Name, L"Tahoma");
+    EXPECT_EQ(font.CurFont.Size, 12);
+    EXPECT_TRUE(font.CurFont.Bold);
+    EXPECT_TRUE(font.CurFont.Italic);
+    EXPECT_FALSE(font.CurFont.Underline);
+    EXPECT_EQ(font.CurFont.Weight, 700);
+    EXPECT_EQ(font.Color, 0x0000FF);
+    EXPECT_TRUE(font.flags & CF_EFFECTS);
+    EXPECT_TRUE(font.flags & CF_SCREENFONTS);
+
+    AnswerNextDialog(Cancel);
+    font.CurFont.Name = L"Courier New";
+    EXPECT_FALSE(dialogs.VBChooseFont(font));
+    EXPECT_EQ(font.CurFont.Name, L"Courier New"); // left as it was
+    EXPECT_EQ(dialogs.ExtendedError(), 0);
+}
+
+TEST(CommonDialogs, PrinterFontsWithoutADeviceContextTakeTheDefaultPrinters)
+{
+    CDLG dialogs;
+    ui::ChooseFontArgs font;
+    font.CurFont.Name = L"Tahoma";
+    font.flags = CF_PRINTERFONTS;
+    static bool shown = false;
+    shown = false;
+    AnswerNextDialog([](HWND dialog) {
+        shown = true;
+        return Cancel(dialog);
+    });
+    const bool confirmed = dialogs.VBChooseFont(font);
+    EXPECT_FALSE(confirmed);
+    if (NoPrinter()) {
+        // No printer to ask: no dialog, and the reason in the extended error.
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(dialogs.APIReturn(), 0);
+        EXPECT_EQ(dialogs.ExtendedError(), PDERR_NODEFAULTPRN);
+        EXPECT_EQ(font.flags, static_cast<uint32_t>(CF_PRINTERFONTS));
+    } else {
+        EXPECT_TRUE(shown); // the default printer's fonts, cancelled
+        EXPECT_EQ(dialogs.ExtendedError(), 0);
+    }
+    g_answer = nullptr;
+}
+
+TEST(CommonDialogs, PageSetupMarginsGoInAndComeBackInTheirUnits)
+{
+    // Confirmed as they were, the margins come back as they went in, in whole numbers and
+    // in single precision; without a printer the dialog fails (Wine shows it, or a notice,
+    // first) and leaves them as they were. Either way the page-setup methods keep neither
+    // the return value nor an extended error.
+    CDLG dialogs;
+    ui::PageSetupArgs<long> whole;
+    whole.LeftMargin = 1;
+    whole.TopMargin = 2;
+    whole.RightMargin = 1;
+    whole.BottomMargin = 2;
+    whole.Units = 0; // inches, in thousandths
+    AnswerNextDialog(Ok);
+    const bool confirmed = dialogs.VBPageSetupDlg(whole);
+    EXPECT_EQ(dialogs.APIReturn(), 0);
+    EXPECT_EQ(dialogs.ExtendedError(), 0);
+    if (NoPrinter()) {
+        EXPECT_FALSE(confirmed);
+    }
+    EXPECT_EQ(whole.LeftMargin, 1);
+    EXPECT_EQ(whole.TopMargin, 2);
+    EXPECT_EQ(whole.RightMargin, 1);
+    EXPECT_EQ(whole.BottomMargin, 2);
+
+    ui::PageSetupArgs<float> single;
+    single.LeftMargin = 12.5f;
+    single.TopMargin = 20.25f;
+    single.RightMargin = 12.5f;
+    single.BottomMargin = 20.25f;
+    single.Units = 1; // millimetres, in hundredths
+    AnswerNextDialog(Ok);
+    const bool confirmed2 = dialogs.VBPageSetupDlg2(single);
+    if (NoPrinter()) {
+        EXPECT_FALSE(confirmed2);
+    }
+    EXPECT_FLOAT_EQ(single.LeftMargin, 12.5f);
+    EXPECT_FLOAT_EQ(single.TopMargin, 20.25f);
+    EXPECT_FLOAT_EQ(single.BottomMargin, 20.25f);
+    g_answer = nullptr; // Windows without a printer shows nothing to answer
+}
+
+TEST(CommonDialogs, FileTitleIsTheNameAfterTheFolderOrEmpty)
+{
+    CDLG dialogs;
+    EXPECT_EQ(dialogs.VBGetFileTitle(L"C:\\Games\\Halo\\maps\\bloodgulch.map"), L"bloodgulch.map");
+    EXPECT_EQ(dialogs.VBGetFileTitle(L"bloodgulch.map"), L"bloodgulch.map");
+    EXPECT_EQ(dialogs.VBGetFileTitle(L"C:\\maps\\"), L""); // no name
+    EXPECT_EQ(dialogs.VBGetFileTitle(L"C:\\maps\\a*b.map"), L""); // not a valid name
+}
+
+TEST(CommonDialogs, TheHookForwardsNothingWithoutAnEventSink)
+{
+    // No member sets a sink, so every message the hook could forward comes back 0 and
+    // leaves the dialog's message result alone.
+    CDLG dialogs;
+    const HWND dialog = CreateWindowExW(0, L"#32770", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 7);
+    for (UINT code : {CDN_FILEOK, CDN_TYPECHANGE, CDN_FOLDERCHANGE, CDN_SELCHANGE}) {
+        NMHDR notice{dialog, 0, code};
+        EXPECT_EQ(dialogs.DialogHook(dialog, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice)), 0) << code;
+    }
+    EXPECT_EQ(dialogs.DialogHook(dialog, WM_INITDIALOG, 0, 0), 0);
+    EXPECT_EQ(dialogs.DialogHook(dialog, WM_NCDESTROY, 0, 0), 0);
+    EXPECT_EQ(GetWindowLongPtrW(dialog, DWLP_MSGRESULT), 7);
+    DestroyWindow(dialog);
 }
 
 } // namespace
