@@ -259,6 +259,79 @@ TEST_F(Toast, BodyDispatchesNothingWhileItIsDestroyed)
     DestroyWindow(probe);
 }
 
+TEST_F(Toast, BodyMakeVisibleFadesTheHiddenToastInWithoutTakingTheFocus)
+{
+    TypingWindow main;
+    ui::modTrans::ShowPopMsg(L"Hello");
+    ticks.advance(100); // the notice's own fade-in is over
+    const HWND window = form.hWnd();
+    ShowWindow(window, SW_HIDE);
+
+    body().MakeVisible();
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(Alpha(window), 0);
+    EXPECT_EQ(body().TransparencyLevel(), 0);
+    EXPECT_EQ(body().TransparencyDirection(), 4);
+    EXPECT_EQ(GetFocus(), main.edit);
+    std::vector<int> alphas;
+    for (int i = 0; i < 64; ++i) {
+        fadeTick();
+        alphas.push_back(Alpha(window));
+    }
+    std::vector<int> expected = Ramp(0, 4, 63); // the first tick applies 0 again; 248 is the last
+    expected.push_back(248);
+    EXPECT_EQ(alphas, expected);
+    EXPECT_EQ(body().TransparencyLevel(), 255);
+    EXPECT_EQ(body().TransparencyDirection(), 0);
+}
+
+TEST_F(Toast, BodyMakeInVisibleFadesTheToastOutAndUnloadsIt)
+{
+    ui::modTrans::ShowPopMsg(L"Hello");
+    ticks.advance(100);
+    const HWND window = form.hWnd();
+    SetLayeredWindowAttributes(window, 0, 100, LWA_ALPHA);
+
+    body().MakeInVisible();
+    EXPECT_EQ(Alpha(window), 255); // at once
+    EXPECT_EQ(body().TransparencyDirection(), -4);
+    std::vector<int> alphas;
+    EXPECT_EQ(ticksUntilGone(&alphas), 63); // applies 255 down to 7, then 0, and unloads
+    EXPECT_EQ(alphas, Ramp(255, -4, 62));
+    EXPECT_FALSE(form.loaded());
+}
+
+TEST_F(Toast, BodyPovecajGivesTheMiddleStripTheNewHeight)
+{
+    ui::modTrans::ShowPopMsg(L"Hello");
+    struct {
+        float twips;
+        int height, middle, downTop, caption;
+    } cases[] = {
+        {1110, 74, 63, 71, 41},  // the design size
+        {1500, 100, 89, 97, 67}, // taller: only the middle strip and the text box grow
+        {900, 60, 49, 57, 27},
+    };
+    for (const auto& c : cases) {
+        body().Povecaj(c.twips);
+        RECT client{};
+        GetClientRect(body().hWnd(), &client);
+        EXPECT_EQ(client.bottom, c.height) << c.twips;
+        EXPECT_EQ(client.right, 329) << c.twips;
+        const RECT top = body().partRect(ui::Slatework_PopupMessage::Part::Top);
+        const RECT middle = body().partRect(ui::Slatework_PopupMessage::Part::Middle);
+        const RECT down = body().partRect(ui::Slatework_PopupMessage::Part::Down);
+        const RECT caption = body().partRect(ui::Slatework_PopupMessage::Part::Caption);
+        EXPECT_EQ(top.bottom - top.top, 8) << c.twips;
+        EXPECT_EQ(middle.top, 8) << c.twips;
+        EXPECT_EQ(middle.bottom - middle.top, c.middle) << c.twips;
+        EXPECT_EQ(down.top, c.downTop) << c.twips;
+        EXPECT_EQ(down.bottom, c.height) << c.twips;
+        EXPECT_EQ(caption.top, 26) << c.twips;
+        EXPECT_EQ(caption.bottom - caption.top, c.caption) << c.twips;
+    }
+}
+
 TEST(SetTransparency, ChecksTheLevelAndSetsTheLayeredAlpha)
 {
     const HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
