@@ -1,6 +1,5 @@
 #include "popup/displaymsg.h"
 
-#include "platform/com/latebound.h"
 #include "popup/frmballoon.h"
 #include "popup/frmchimestyle.h"
 #include "popup/module.h"
@@ -167,10 +166,89 @@ void Fail(EXCEPINFO* error, const wchar_t* description, HRESULT code)
     error->scode = code;
 }
 
-class DisplayMsg final : public com::LateBoundObject {
+// The text behind an early-bound argument; a null pointer or text is the empty text.
+std::wstring Text(const BSTR* argument)
+{
+    return argument && *argument ? std::wstring(*argument, SysStringLen(*argument)) : std::wstring();
+}
+
+// The type information of _DisplayMsg, from the type library carried in this module.
+HRESULT LoadInterfaceInfo(ITypeInfo** info)
+{
+    wchar_t path[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(ModuleInstance(), path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return TYPE_E_CANTLOADLIBRARY;
+    ITypeLib* library = nullptr;
+    HRESULT hr = LoadTypeLibEx(path, REGKIND_NONE, &library);
+    if (FAILED(hr))
+        return hr;
+    hr = library->GetTypeInfoOfGuid(IID__DisplayMsg, info);
+    library->Release();
+    return hr;
+}
+
+// The error of a failed early-bound call, for the caller's GetErrorInfo.
+void SetError(const wchar_t* description)
+{
+    ICreateErrorInfo* create = nullptr;
+    if (FAILED(CreateErrorInfo(&create)))
+        return;
+    create->SetGUID(IID__DisplayMsg);
+    create->SetSource(const_cast<LPOLESTR>(kProgId));
+    create->SetDescription(const_cast<LPOLESTR>(description));
+    IErrorInfo* info = nullptr;
+    if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)))) {
+        SetErrorInfo(0, info);
+        info->Release();
+    }
+    create->Release();
+}
+
+class DisplayMsg final : public _DisplayMsg {
 public:
     DisplayMsg() { LockModule(); }
-    ~DisplayMsg() { UnlockModule(); }
+    DisplayMsg(const DisplayMsg&) = delete;
+    DisplayMsg& operator=(const DisplayMsg&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID__DisplayMsg)) {
+            *object = static_cast<_DisplayMsg*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const LONG left = InterlockedDecrement(&refs_);
+        if (left == 0)
+            delete this;
+        return static_cast<ULONG>(left);
+    }
+
+    // One type description: the interface's, from the library in this module.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override
+    {
+        if (!info)
+            return E_POINTER;
+        *info = nullptr;
+        if (index != 0)
+            return DISP_E_BADINDEX;
+        return LoadInterfaceInfo(info);
+    }
 
     // The first name is the method; further names are its parameters (for named arguments),
     // numbered from 0 in the method's order.
@@ -248,10 +326,7 @@ public:
         if (result)
             VariantInit(result);
         if (method->id == kDispIdDisplayAlert) {
-            // Keep this object alive through the slide even if the caller lets go.
-            AddRef();
-            const std::wstring answer = ShowAlert(values[0].object, values[1].text, values[2].number, values[3].number);
-            Release();
+            const std::wstring answer = alert(values[0].object, values[1].text, values[2].number, values[3].number);
             if (result) {
                 result->vt = VT_BSTR;
                 result->bstrVal = SysAllocStringLen(answer.data(), static_cast<UINT>(answer.size()));
@@ -296,13 +371,10 @@ public:
         if (values[19].given)
             a.Style = values[19].text;
 
-        // Keep this object alive through a modal balloon even if the caller lets go.
-        AddRef();
         std::wstring title;
-        const HRESULT hr = ShowBalloon(a, title);
+        const HRESULT hr = balloon(a, title);
         if (SUCCEEDED(hr))
             WriteBack(slots[1], title);
-        Release();
         if (FAILED(hr)) {
             Fail(error, kBalloonFailed, hr);
             return DISP_E_EXCEPTION;
@@ -310,7 +382,96 @@ public:
         return S_OK;
     }
 
+    // The early-bound methods: the same balloon and alert as Invoke's.
+    HRESULT STDMETHODCALLTYPE popUpBalloon(BSTR* Message, BSTR* title, long* Icon, VARIANT_BOOL* showClose,
+                                           short* autoCloseTime, short* fontSize, BSTR* fontFace,
+                                           VARIANT_BOOL* PutAtCurrentMousePos, short* XinPixels, short* YinPixels,
+                                           VARIANT_BOOL* Button1, BSTR* Caption1, VARIANT_BOOL* Button2,
+                                           BSTR* Caption2, VARIANT_BOOL* Button3, BSTR* Caption3, IDispatch** FormX,
+                                           VARIANT_BOOL* vbMod, short* intBoxes, BSTR* Style) override
+    {
+        if (!Message)
+            return E_INVALIDARG;
+        BalloonArgs a;
+        a.Message = Text(Message);
+        a.title = Text(title);
+        if (Icon)
+            a.Icon = static_cast<int>(*Icon);
+        if (showClose)
+            a.showClose = *showClose != VARIANT_FALSE;
+        if (autoCloseTime)
+            a.autoCloseTime = *autoCloseTime;
+        if (fontSize)
+            a.fontSize = *fontSize;
+        if (fontFace && *fontFace)
+            a.fontFace = Text(fontFace);
+        if (PutAtCurrentMousePos)
+            a.PutAtCurrentMousePos = *PutAtCurrentMousePos != VARIANT_FALSE;
+        if (XinPixels)
+            a.XinPixels = *XinPixels;
+        if (YinPixels)
+            a.YinPixels = *YinPixels;
+        if (Button1)
+            a.Button1 = *Button1 != VARIANT_FALSE;
+        a.Caption1 = Text(Caption1);
+        if (Button2)
+            a.Button2 = *Button2 != VARIANT_FALSE;
+        a.Caption2 = Text(Caption2);
+        if (Button3)
+            a.Button3 = *Button3 != VARIANT_FALSE;
+        a.Caption3 = Text(Caption3);
+        a.FormX = FormX ? *FormX : nullptr;
+        if (vbMod)
+            a.vbMod = *vbMod != VARIANT_FALSE;
+        if (intBoxes)
+            a.intBoxes = *intBoxes;
+        if (Style && *Style)
+            a.Style = Text(Style);
+
+        std::wstring shown;
+        const HRESULT hr = balloon(a, shown);
+        if (FAILED(hr)) {
+            SetError(kBalloonFailed);
+            return hr;
+        }
+        if (title) {
+            SysFreeString(*title);
+            *title = SysAllocStringLen(shown.data(), static_cast<UINT>(shown.size()));
+        }
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE DisplayAlert(IDispatch** FormX, BSTR* MessageText, long* Duration, long* Sound,
+                                           BSTR* result) override
+    {
+        if (!FormX || !MessageText || !Duration || !Sound || !result)
+            return E_INVALIDARG;
+        const std::wstring answer = alert(*FormX, Text(MessageText), *Duration, *Sound);
+        *result = SysAllocStringLen(answer.data(), static_cast<UINT>(answer.size()));
+        return S_OK;
+    }
+
 private:
+    ~DisplayMsg() { UnlockModule(); }
+
+    HRESULT balloon(const BalloonArgs& a, std::wstring& title)
+    {
+        // Keep this object alive through a modal balloon even if the caller lets go.
+        AddRef();
+        const HRESULT hr = ShowBalloon(a, title);
+        Release();
+        return hr;
+    }
+    std::wstring alert(IDispatch* host, const std::wstring& message, long duration, long sound)
+    {
+        // Keep this object alive through the slide even if the caller lets go.
+        AddRef();
+        std::wstring answer = ShowAlert(host, message, duration, sound);
+        Release();
+        return answer;
+    }
+
+    LONG refs_ = 1; // the creator's reference
 };
 
 class Factory final : public IClassFactory {
@@ -345,7 +506,7 @@ public:
         *object = nullptr;
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        IDispatch* created = NewDisplayMsg();
+        _DisplayMsg* created = NewDisplayMsg();
         const HRESULT hr = created->QueryInterface(riid, object);
         created->Release();
         return hr;
@@ -364,7 +525,7 @@ Factory g_factory;
 
 } // namespace
 
-IDispatch* NewDisplayMsg() { return new DisplayMsg(); }
+_DisplayMsg* NewDisplayMsg() { return new DisplayMsg(); }
 
 HRESULT GetDisplayMsgFactory(REFIID riid, void** object) { return g_factory.QueryInterface(riid, object); }
 

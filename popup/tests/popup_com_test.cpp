@@ -2,6 +2,7 @@
 // object without any registration, methods called by name, balloons driven by messages.
 #include "imagebutton/rbbuttons.h"
 #include "popup/balloonlayout.h"
+#include "popup/displaymsg.h"
 #include "popup/popupnames.h"
 #include "popup/tests/fakehost.h"
 #include "testsupport/test_support.h"
@@ -565,6 +566,125 @@ TEST_F(PopupDll, TypeLibraryInTheDllDescribesTheClassAndItsInterface)
     iface->Release();
     coclass->Release();
     library->Release();
+}
+
+// The dual interface: the same balloon through the interface's table as through a call by
+// name, the table laid out as the type information that the object hands out describes it.
+TEST_F(PopupDll, EarlyBoundCallsBesideLateBoundOnesThroughTheDualInterface)
+{
+    popup::_DisplayMsg* dual = nullptr;
+    ASSERT_EQ(msg_->QueryInterface(popup::IID__DisplayMsg, reinterpret_cast<void**>(&dual)), S_OK);
+    IUnknown* a = nullptr;
+    IUnknown* b = nullptr;
+    msg_->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&a));
+    dual->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&b));
+    EXPECT_EQ(a, b);
+    a->Release();
+    b->Release();
+
+    // Type information: the dual interface of the library built into the DLL.
+    UINT count = 0;
+    ASSERT_EQ(dual->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
+    ITypeInfo* info = nullptr;
+    EXPECT_EQ(dual->GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
+    ASSERT_EQ(dual->GetTypeInfo(0, 0, &info), S_OK);
+    TYPEATTR* attr = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+    EXPECT_TRUE(IsEqualGUID(attr->guid, popup::IID__DisplayMsg));
+    EXPECT_TRUE(attr->wTypeFlags & TYPEFLAG_FDUAL);
+    info->ReleaseTypeAttr(attr);
+    // The table's view: the two methods in the slots after IDispatch's seven.
+    HREFTYPE ref = 0;
+    ASSERT_EQ(info->GetRefTypeOfImplType(static_cast<UINT>(-1), &ref), S_OK);
+    ITypeInfo* table = nullptr;
+    ASSERT_EQ(info->GetRefTypeInfo(ref, &table), S_OK);
+    info->Release();
+    struct Slot {
+        MEMBERID id;
+        int index;
+    } slots[] = {{popup::kDispIdPopUpBalloon, 7}, {popup::kDispIdDisplayAlert, 8}};
+    for (const Slot& slot : slots) {
+        UINT index = 0;
+        ITypeInfo2* info2 = nullptr;
+        ASSERT_EQ(table->QueryInterface(IID_ITypeInfo2, reinterpret_cast<void**>(&info2)), S_OK);
+        ASSERT_EQ(info2->GetFuncIndexOfMemId(slot.id, INVOKE_FUNC, &index), S_OK);
+        info2->Release();
+        FUNCDESC* f = nullptr;
+        ASSERT_EQ(table->GetFuncDesc(index, &f), S_OK);
+        EXPECT_EQ(f->oVft, static_cast<SHORT>(slot.index * sizeof(void*))) << slot.id;
+        table->ReleaseFuncDesc(f);
+    }
+
+    // The same modeless balloon with one button, by name and through the table: each answers
+    // the button's caption, and each writes the title shown back.
+    for (const bool early : {false, true}) {
+        FakeHost host;
+        std::wstring titleShown;
+        if (early) {
+            BSTR message = SysAllocString(L"Early");
+            BSTR title = SysAllocString(L"Bound");
+            BSTR face = SysAllocString(L"Tahoma");
+            BSTR caption1 = SysAllocString(L"Abort");
+            BSTR empty = nullptr;
+            BSTR style = SysAllocString(L"Balloon");
+            long icon = popup::vbInformation;
+            VARIANT_BOOL yes = VARIANT_TRUE, no = VARIANT_FALSE;
+            short zero = 0, size = 8, boxes = 1;
+            IDispatch* formX = &host;
+            ASSERT_EQ(dual->popUpBalloon(&message, &title, &icon, &yes, &zero, &size, &face, &yes, &zero, &zero, &yes,
+                                         &caption1, &no, &empty, &no, &empty, &formX, &no, &boxes, &style),
+                      S_OK);
+            titleShown = title ? title : L"";
+            for (BSTR text : {message, title, face, caption1, style})
+                SysFreeString(text);
+        } else {
+            Arguments args = PopupDllModeless(host);
+            ASSERT_EQ(args.call(msg_, L"popUpBalloon"), S_OK);
+            titleShown = args.textAt(1);
+        }
+        EXPECT_EQ(titleShown, early ? L"Bound     " : L"Title     ");
+        HWND balloon = OnlyBalloon();
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(balloon, popup::kIdCmdOK)));
+        Click(balloon, popup::kIdCmdOK);
+        EXPECT_FALSE(IsWindow(balloon));
+        ASSERT_EQ(host.answers.size(), 1u) << early;
+        EXPECT_EQ(host.answers[0].method, L"MsgBack");
+        EXPECT_EQ(host.answers[0].text, L"Abort");
+    }
+
+    // DisplayAlert through the table, once directly and once as the type information calls
+    // it: a duration the timer refuses answers its error text, and nothing is shown.
+    FakeHost host;
+    IDispatch* formX = &host;
+    BSTR text = SysAllocString(L"Hello");
+    long duration = 70000, sound = 101;
+    BSTR result = nullptr;
+    ASSERT_EQ(dual->DisplayAlert(&formX, &text, &duration, &sound, &result), S_OK);
+    EXPECT_STREQ(result, L"Invalid property value");
+    SysFreeString(result);
+    VARIANT args[4];
+    args[3].vt = VT_BYREF | VT_DISPATCH;
+    args[3].ppdispVal = &formX;
+    args[2].vt = VT_BYREF | VT_BSTR;
+    args[2].pbstrVal = &text;
+    args[1].vt = VT_BYREF | VT_I4;
+    args[1].plVal = &duration;
+    args[0].vt = VT_BYREF | VT_I4;
+    args[0].plVal = &sound;
+    DISPPARAMS params{args, nullptr, 4, 0};
+    VARIANT answer;
+    VariantInit(&answer);
+    ASSERT_EQ(table->Invoke(dual, popup::kDispIdDisplayAlert, DISPATCH_METHOD, &params, &answer, nullptr, nullptr),
+              S_OK);
+    ASSERT_EQ(answer.vt, VT_BSTR);
+    EXPECT_STREQ(answer.bstrVal, L"Invalid property value");
+    VariantClear(&answer);
+    SysFreeString(text);
+    EXPECT_TRUE(ThreadWindowsOfClass(popup::kAlertClass).empty());
+    table->Release();
+    dual->Release();
 }
 
 TEST_F(PopupDll, RegistersPerUserAndUnregisters)
