@@ -249,8 +249,8 @@ HRESULT TrayWiring::QueryInterface(REFIID riid, void** object)
 {
     if (!object)
         return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, docklet::DIID___SysTray)) {
-        *object = static_cast<docklet::__SysTray*>(this);
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, docklet::IID_TrayEventSink)) {
+        *object = static_cast<docklet::TrayEventSink*>(this);
         return S_OK;
     }
     *object = nullptr;

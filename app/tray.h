@@ -31,7 +31,7 @@ docklet::_SysTray* CreateSysTrayFromFolder(const std::wstring& folder);
 // A mouse button as lstTray names it: 1 "Left", 2 "Right", 4 "Middle", else empty.
 std::wstring ButtonName(short Button);
 
-class TrayWiring : public Feature, private docklet::__SysTray {
+class TrayWiring : public Feature, private docklet::TrayEventSink {
 public:
     explicit TrayWiring(frmMain& form);
     ~TrayWiring() override;

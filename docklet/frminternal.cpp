@@ -77,7 +77,11 @@ frmInternal::frmInternal(std::function<void()> onTimer) : onTimer_(std::move(onT
     SendMessageW(cmdOk_, WM_SETFONT, font, FALSE);
     SetWindowSubclass(cmdOk_, OkKeys, 1, 0);
 
+    // mPopup is the menu "Popup" of the window's menu bar, which the hidden window never
+    // shows: the bar only holds it.
     mPopup_ = CreatePopupMenu();
+    menuBar_ = CreateMenu();
+    AppendMenuW(menuBar_, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(mPopup_), kPopupCaption);
 
     timer_ = controls::Ticks().create([this] {
         if (onTimer_)
@@ -93,8 +97,9 @@ frmInternal::~frmInternal()
         SetWindowLongPtrW(hwnd_, 0, 0);
         DestroyWindow(hwnd_);
     }
-    if (mPopup_)
-        DestroyMenu(mPopup_);
+    // The bar takes its menu with it.
+    if (menuBar_)
+        DestroyMenu(menuBar_);
 }
 
 void frmInternal::setTimerEnabled(bool enabled)

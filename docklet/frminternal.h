@@ -16,6 +16,8 @@ void UnregisterInternalClass();
 
 // Resource number of the default icon in the library.
 inline constexpr int kDefaultIconResource = 1;
+// The caption of the menu mPopup.
+inline constexpr wchar_t kPopupCaption[] = L"Popup";
 
 class frmInternal {
 public:
@@ -29,6 +31,8 @@ public:
     HWND hwnd() const { return hwnd_; }
     HICON icon() const { return icon_; }
     HMENU mPopup() const { return mPopup_; }
+    // The menu bar that holds mPopup under its caption.
+    HMENU menuBar() const { return menuBar_; }
     HWND Label1() const { return label1_; }
     HWND cmdOk() const { return cmdOk_; }
 
@@ -47,6 +51,7 @@ private:
     HWND picture_ = nullptr;
     HICON icon_ = nullptr;
     HMENU mPopup_ = nullptr;
+    HMENU menuBar_ = nullptr;
     std::function<void()> onTimer_;
     std::unique_ptr<controls::Ticker> timer_;
 };

@@ -3,6 +3,7 @@
 #include "docklet/module.h"
 
 #include <commctrl.h>
+#include <olectl.h>
 #include <oleauto.h>
 
 #include <algorithm>
@@ -17,13 +18,13 @@ namespace {
 // A reference held for the length of a scope: events may release the object.
 class KeepAlive {
 public:
-    explicit KeepAlive(IUnknown* object) : object_(object) { object_->AddRef(); }
+    explicit KeepAlive(_SysTray* object) : object_(object) { object_->AddRef(); }
     ~KeepAlive() { object_->Release(); }
     KeepAlive(const KeepAlive&) = delete;
     KeepAlive& operator=(const KeepAlive&) = delete;
 
 private:
-    IUnknown* object_;
+    _SysTray* object_;
 };
 
 // Every property read: a null out pointer is refused, anything else receives the value.
@@ -41,7 +42,7 @@ HRESULT ReadProperty(T* out, std::type_identity_t<T> value)
 UINT TrayCallbackMessage()
 {
     // A message of its own: the host's own messages never read as notifications.
-    static const UINT message = RegisterWindowMessageW(L"Quillet.SysTray.Notify");
+    static const UINT message = RegisterWindowMessageW(kTrayNotifyMessageName);
     return message;
 }
 
@@ -84,13 +85,18 @@ HRESULT SysTray::QueryInterface(REFIID riid, void** object)
 {
     if (!object)
         return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID__SysTray)) {
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID__SysTray))
         *object = static_cast<_SysTray*>(this);
-        AddRef();
-        return S_OK;
+    else if (IsEqualIID(riid, IID_IConnectionPointContainer))
+        *object = static_cast<IConnectionPointContainer*>(this);
+    else if (IsEqualIID(riid, IID_IProvideClassInfo))
+        *object = static_cast<IProvideClassInfo*>(this);
+    else {
+        *object = nullptr;
+        return E_NOINTERFACE;
     }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
 }
 
 ULONG SysTray::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
@@ -197,22 +203,25 @@ LRESULT CALLBACK SysTray::HostProc(HWND window, UINT message, WPARAM w, LPARAM l
 
 // ---------------------------------------------------------------- notifications
 
-void SysTray::raise(HRESULT (STDMETHODCALLTYPE __SysTray::*event)())
+// Each event goes to the direct sink first, then to the sinks of the connection point.
+void SysTray::raise(HRESULT (STDMETHODCALLTYPE TrayEventSink::*event)(), DISPID id)
 {
-    if (__SysTray* sink = sink_) {
+    if (TrayEventSink* sink = sink_) {
         sink->AddRef();
         (sink->*event)();
         sink->Release();
     }
+    events_.raise(id, nullptr);
 }
 
-void SysTray::raise(HRESULT (STDMETHODCALLTYPE __SysTray::*event)(short*), short button)
+void SysTray::raise(HRESULT (STDMETHODCALLTYPE TrayEventSink::*event)(short*), DISPID id, short button)
 {
-    if (__SysTray* sink = sink_) {
+    if (TrayEventSink* sink = sink_) {
         sink->AddRef();
         (sink->*event)(&button);
         sink->Release();
     }
+    events_.raise(id, &button);
 }
 
 void SysTray::onNotification(LPARAM mouseMessage)
@@ -229,19 +238,19 @@ void SysTray::onNotification(LPARAM mouseMessage)
                 FormRestore();
             break;
         case TrayStep::MouseMove:
-            raise(&__SysTray::MouseMove);
+            raise(&TrayEventSink::MouseMove, kEventMouseMove);
             break;
         case TrayStep::MouseDown:
-            raise(&__SysTray::MouseDown, row->button);
+            raise(&TrayEventSink::MouseDown, kEventMouseDown, row->button);
             break;
         case TrayStep::MouseUp:
-            raise(&__SysTray::MouseUp, row->button);
+            raise(&TrayEventSink::MouseUp, kEventMouseUp, row->button);
             break;
         case TrayStep::Click:
-            raise(&__SysTray::Click, row->button);
+            raise(&TrayEventSink::Click, kEventClick, row->button);
             break;
         case TrayStep::DblClick:
-            raise(&__SysTray::DblClick, row->button);
+            raise(&TrayEventSink::DblClick, kEventDblClick, row->button);
             break;
         case TrayStep::Popup:
             if ((popupStyle_ & row->bit) && popupMenu_)
@@ -285,7 +294,7 @@ void SysTray::onTimer()
         taskbar_ = taskbar;
         RemoveTrayIcon();
         if (SUCCEEDED(AddTrayIcon()))
-            raise(&__SysTray::Refreshed);
+            raise(&TrayEventSink::Refreshed, kEventRefreshed);
         return;
     }
     taskbar_ = taskbar;
@@ -423,7 +432,7 @@ HRESULT SysTray::FormMinimize()
     HRESULT result = S_OK;
     if ((trayFormStyle_ & stHideTrayWhenNotMin) && !iconWindow_)
         result = AddTrayIcon();
-    raise(&__SysTray::Minimize);
+    raise(&TrayEventSink::Minimize, kEventMinimize);
     return result;
 }
 
@@ -436,11 +445,11 @@ HRESULT SysTray::FormRestore()
     SetForegroundWindow(window);
     if ((trayFormStyle_ & stHideTrayWhenNotMin) && iconWindow_)
         RemoveTrayIcon();
-    raise(&__SysTray::Restore);
+    raise(&TrayEventSink::Restore, kEventRestore);
     return S_OK;
 }
 
-HRESULT SysTray::SetEventSink(__SysTray* sink)
+HRESULT SysTray::SetEventSink(TrayEventSink* sink)
 {
     if (sink)
         sink->AddRef();
@@ -448,6 +457,212 @@ HRESULT SysTray::SetEventSink(__SysTray* sink)
         sink_->Release();
     sink_ = sink;
     return S_OK;
+}
+
+// ---------------------------------------------------------------- connection point
+
+namespace {
+
+// The container's list of connection points: the one of __SysTray.
+class OnePointEnum final : public IEnumConnectionPoints {
+public:
+    OnePointEnum(IConnectionPoint* point, ULONG at) : point_(point), at_(at) { point_->AddRef(); }
+    OnePointEnum(const OnePointEnum&) = delete;
+    OnePointEnum& operator=(const OnePointEnum&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IEnumConnectionPoints)) {
+            *object = static_cast<IEnumConnectionPoints*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const LONG left = InterlockedDecrement(&refs_);
+        if (left == 0)
+            delete this;
+        return static_cast<ULONG>(left);
+    }
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, IConnectionPoint** points, ULONG* fetched) override
+    {
+        if (!points || (count > 1 && !fetched))
+            return E_POINTER;
+        ULONG n = 0;
+        if (count > 0 && at_ == 0) {
+            points[0] = point_;
+            point_->AddRef();
+            at_ = n = 1;
+        }
+        if (fetched)
+            *fetched = n;
+        return n == count ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override
+    {
+        if (count == 0)
+            return S_OK;
+        const bool all = at_ == 0 && count == 1;
+        at_ = 1;
+        return all ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Reset() override
+    {
+        at_ = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumConnectionPoints** copy) override
+    {
+        if (!copy)
+            return E_POINTER;
+        *copy = new (std::nothrow) OnePointEnum(point_, at_);
+        return *copy ? S_OK : E_OUTOFMEMORY;
+    }
+
+private:
+    ~OnePointEnum() { point_->Release(); }
+    IConnectionPoint* point_;
+    ULONG at_;
+    LONG refs_ = 1;
+};
+
+} // namespace
+
+SysTrayEvents::~SysTrayEvents()
+{
+    for (const Connection& c : connections_)
+        c.sink->Release();
+}
+
+HRESULT SysTrayEvents::QueryInterface(REFIID riid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IConnectionPoint)) {
+        *object = static_cast<IConnectionPoint*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG SysTrayEvents::AddRef() { return owner_.AddRef(); }
+ULONG SysTrayEvents::Release() { return owner_.Release(); }
+
+HRESULT SysTrayEvents::GetConnectionInterface(IID* iid)
+{
+    if (!iid)
+        return E_POINTER;
+    *iid = DIID___SysTray;
+    return S_OK;
+}
+
+HRESULT SysTrayEvents::GetConnectionPointContainer(IConnectionPointContainer** container)
+{
+    if (!container)
+        return E_POINTER;
+    return owner_.QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(container));
+}
+
+HRESULT SysTrayEvents::Advise(IUnknown* sink, DWORD* cookie)
+{
+    if (!cookie)
+        return E_POINTER;
+    *cookie = 0;
+    if (!sink)
+        return E_POINTER;
+    // The event interface is a dispatch interface: a sink that answers only IDispatch is
+    // called the same way.
+    IDispatch* events = nullptr;
+    if (FAILED(sink->QueryInterface(DIID___SysTray, reinterpret_cast<void**>(&events)))
+        && FAILED(sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&events))))
+        return CONNECT_E_CANNOTCONNECT;
+    connections_.push_back({nextCookie_, events});
+    *cookie = nextCookie_++;
+    return S_OK;
+}
+
+HRESULT SysTrayEvents::Unadvise(DWORD cookie)
+{
+    const auto found = std::find_if(connections_.begin(), connections_.end(),
+                                    [cookie](const Connection& c) { return c.cookie == cookie; });
+    if (found == connections_.end())
+        return CONNECT_E_NOCONNECTION;
+    IDispatch* sink = found->sink;
+    connections_.erase(found);
+    sink->Release();
+    return S_OK;
+}
+
+HRESULT SysTrayEvents::EnumConnections(IEnumConnections** connections)
+{
+    if (connections)
+        *connections = nullptr;
+    return E_NOTIMPL;
+}
+
+void SysTrayEvents::raise(DISPID event, short* button)
+{
+    // A copy with references: a handler may disconnect or connect sinks.
+    std::vector<IDispatch*> sinks;
+    for (const Connection& c : connections_) {
+        c.sink->AddRef();
+        sinks.push_back(c.sink);
+    }
+    VARIANT argument;
+    VariantInit(&argument);
+    argument.vt = VT_BYREF | VT_I2;
+    argument.piVal = button;
+    DISPPARAMS params{button ? &argument : nullptr, nullptr, button ? 1u : 0u, 0};
+    for (IDispatch* sink : sinks) {
+        sink->Invoke(event, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+        sink->Release();
+    }
+}
+
+HRESULT SysTray::EnumConnectionPoints(IEnumConnectionPoints** points)
+{
+    if (!points)
+        return E_POINTER;
+    *points = new (std::nothrow) OnePointEnum(&events_, 0);
+    return *points ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT SysTray::FindConnectionPoint(REFIID riid, IConnectionPoint** point)
+{
+    if (!point)
+        return E_POINTER;
+    *point = nullptr;
+    if (!IsEqualIID(riid, DIID___SysTray))
+        return CONNECT_E_NOCONNECTION;
+    *point = &events_;
+    events_.AddRef();
+    return S_OK;
+}
+
+HRESULT SysTray::GetClassInfo(ITypeInfo** info)
+{
+    if (!info)
+        return E_POINTER;
+    *info = nullptr;
+    wchar_t path[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(ModuleInstance(), path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return TYPE_E_CANTLOADLIBRARY;
+    ITypeLib* library = nullptr;
+    HRESULT hr = LoadTypeLibEx(path, REGKIND_NONE, &library);
+    if (FAILED(hr))
+        return hr;
+    hr = library->GetTypeInfoOfGuid(CLSID_SysTray, info);
+    library->Release();
+    return hr;
 }
 
 } // namespace docklet

@@ -6,9 +6,11 @@
 #include "docklet/frminternal.h"
 
 #include <windows.h>
+#include <ocidl.h>
 #include <shellapi.h>
 
 #include <string>
+#include <vector>
 
 namespace docklet {
 
@@ -21,7 +23,41 @@ UINT TrayCallbackMessage();
 // Identifier of the icon in the notification area (one icon per host window).
 inline constexpr UINT kTrayIconId = 1;
 
-class SysTray final : public _SysTray {
+class SysTray;
+
+// The connection point of the event interface __SysTray: any number of sinks, each reached
+// through IDispatch by the events' dispatch numbers. It lives inside its object and counts
+// its references there.
+class SysTrayEvents final : public IConnectionPoint {
+public:
+    explicit SysTrayEvents(SysTray& owner) : owner_(owner) {}
+    ~SysTrayEvents();
+    SysTrayEvents(const SysTrayEvents&) = delete;
+    SysTrayEvents& operator=(const SysTrayEvents&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* iid) override;
+    HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** container) override;
+    HRESULT STDMETHODCALLTYPE Advise(IUnknown* sink, DWORD* cookie) override;
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD cookie) override;
+    HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** connections) override;
+
+    // Calls the event on every connected sink; a sink may disconnect meanwhile.
+    void raise(DISPID event, short* button);
+
+private:
+    struct Connection {
+        DWORD cookie;
+        IDispatch* sink; // referenced
+    };
+    SysTray& owner_;
+    std::vector<Connection> connections_;
+    DWORD nextCookie_ = 1;
+};
+
+class SysTray final : public _SysTray, public IConnectionPointContainer, public IProvideClassInfo {
 public:
     SysTray();
     SysTray(const SysTray&) = delete;
@@ -52,7 +88,13 @@ public:
     HRESULT STDMETHODCALLTYPE ShowAbout() override;
     HRESULT STDMETHODCALLTYPE FormMinimize() override;
     HRESULT STDMETHODCALLTYPE FormRestore() override;
-    HRESULT STDMETHODCALLTYPE SetEventSink(__SysTray* sink) override;
+    HRESULT STDMETHODCALLTYPE SetEventSink(TrayEventSink* sink) override;
+
+    // IConnectionPointContainer: the one connection point, of __SysTray.
+    HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override;
+    HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** point) override;
+    // IProvideClassInfo: the class SysTray of the type library in the library's module.
+    HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** info) override;
 
     // The library's hidden window (tests look at the About box through it).
     const frmInternal& internalForm() const { return internal_; }
@@ -69,8 +111,8 @@ private:
     void onHostResized(HWND window);
     void onTimer();
     void showPopup();
-    void raise(HRESULT (STDMETHODCALLTYPE __SysTray::*event)());
-    void raise(HRESULT (STDMETHODCALLTYPE __SysTray::*event)(short*), short button);
+    void raise(HRESULT (STDMETHODCALLTYPE TrayEventSink::*event)(), DISPID id);
+    void raise(HRESULT (STDMETHODCALLTYPE TrayEventSink::*event)(short*), DISPID id, short button);
     UINT_PTR subclassId() const { return reinterpret_cast<UINT_PTR>(this); }
 
     static LRESULT CALLBACK IconProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
@@ -90,7 +132,8 @@ private:
     bool lastMaximized_ = false;
     bool minimizing_ = false;
     HWND taskbar_ = nullptr;
-    __SysTray* sink_ = nullptr;
+    TrayEventSink* sink_ = nullptr;
+    SysTrayEvents events_{*this};
 };
 
 } // namespace docklet

@@ -114,7 +114,7 @@ public:
     HRESULT STDMETHODCALLTYPE ShowAbout() override { return inner_->ShowAbout(); }
     HRESULT STDMETHODCALLTYPE FormMinimize() override { return inner_->FormMinimize(); }
     HRESULT STDMETHODCALLTYPE FormRestore() override { return inner_->FormRestore(); }
-    HRESULT STDMETHODCALLTYPE SetEventSink(docklet::__SysTray* sink) override { return inner_->SetEventSink(sink); }
+    HRESULT STDMETHODCALLTYPE SetEventSink(docklet::TrayEventSink* sink) override { return inner_->SetEventSink(sink); }
 
     HWND aboutBox() const { return static_cast<docklet::SysTray*>(inner_)->internalForm().hwnd(); }
 

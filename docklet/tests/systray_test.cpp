@@ -89,11 +89,11 @@ HWND MakeHost()
     return window;
 }
 
-class RecordingSink : public __SysTray {
+class RecordingSink : public TrayEventSink {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, DIID___SysTray)) {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_TrayEventSink)) {
             *object = this;
             AddRef();
             return S_OK;
@@ -235,6 +235,11 @@ TEST_F(Tray, StartsOnItsOwnHiddenWindowWithTheDefaultIconAndMenu)
     EXPECT_NE(icon, nullptr);
     EXPECT_EQ(tray->get_PopupMenu(&popup), S_OK);
     EXPECT_EQ(popup, internal.mPopup());
+    // mPopup is the menu "Popup" of the hidden window's menu bar.
+    wchar_t caption[32] = {};
+    GetMenuStringW(internal.menuBar(), 0, caption, 32, MF_BYPOSITION);
+    EXPECT_STREQ(caption, L"Popup");
+    EXPECT_EQ(GetSubMenu(internal.menuBar(), 0), internal.mPopup());
     EXPECT_EQ(popupStyle(), stOnRightUp);
     tray->get_RestoreFromTrayOn(&value);
     EXPECT_EQ(value, stOnLeftDblClick);
