@@ -160,6 +160,40 @@ std::vector<PixelRect> BalloonRegionRects(int w, int h)
     return r;
 }
 
+namespace {
+
+PixelPoint Pixels(int xTwips, int yTwips) { return {xTwips / kTwipsPerPixel, yTwips / kTwipsPerPixel}; }
+
+PixelRect PixelsOf(int left, int top, int width, int height)
+{
+    return {left / kTwipsPerPixel, top / kTwipsPerPixel, (left + width) / kTwipsPerPixel,
+            (top + height) / kTwipsPerPixel};
+}
+
+} // namespace
+
+std::vector<PixelLine> BalloonBorderLines(int widthTwips, int heightTwips)
+{
+    const int w = widthTwips, h = heightTwips;
+    return {
+        {Pixels(540, 285), Pixels(w - 105, 285)},         // top
+        {Pixels(120, h - 15), Pixels(w - 105, h - 15)},   // bottom
+        {Pixels(0, 405), Pixels(0, h - 120)},             // left
+        {Pixels(w - 15, 405), Pixels(w - 15, h - 120)},   // right
+    };
+}
+
+std::vector<PixelRect> BalloonCornerRects(int widthTwips, int heightTwips)
+{
+    const int w = widthTwips, h = heightTwips;
+    return {
+        PixelsOf(0, 0, 555, 450),
+        PixelsOf(w - 105, 0, 105, 480),
+        PixelsOf(0, h - 135, 120, 135),
+        PixelsOf(w - 135, h - 120, 135, 120),
+    };
+}
+
 std::optional<std::wstring> InputAnswer(const std::wstring& first, const std::wstring& second, bool secondVisible)
 {
     if (first.empty() || (secondVisible && second.empty()))

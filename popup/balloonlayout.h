@@ -97,6 +97,18 @@ PixelPoint PlaceBalloon(PixelPoint tip, int widthTwips, int heightTwips, const P
 // The rectangles whose union is the balloon's region for a client area of w x h pixels.
 std::vector<PixelRect> BalloonRegionRects(int w, int h);
 
+// The border: four straight black lines along the box's edges, in pixels for a window of
+// the given size in twips (the end point is not drawn). The corner pictures, drawn first,
+// hold the border where the region is cut: the tail and the four rounded corners.
+struct PixelLine {
+    PixelPoint from;
+    PixelPoint to;
+};
+std::vector<PixelLine> BalloonBorderLines(int widthTwips, int heightTwips);
+// The places of the four corner pictures in pixels: 0 top-left (with the tail), 1 top-right,
+// 2 bottom-left, 3 bottom-right.
+std::vector<PixelRect> BalloonCornerRects(int widthTwips, int heightTwips);
+
 // The text an "Input" balloon's OK passes to InputBack; nullopt while a visible box is empty.
 std::optional<std::wstring> InputAnswer(const std::wstring& first, const std::wstring& second,
                                         bool secondVisible);

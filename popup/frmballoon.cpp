@@ -245,15 +245,29 @@ void frmBalloon::paint(HDC dc)
         DeleteObject(line);
     }
 
-    // Outline of the balloon, the tail included.
+    // The corner pictures: the border of the tail and of the cut corners, each the outline of
+    // the region where its picture sits.
+    const int widthTwips = client.right * kTwipsPerPixel, heightTwips = client.bottom * kTwipsPerPixel;
     HRGN outline = CreateRectRgn(0, 0, 0, 0);
     for (const PixelRect& r : BalloonRegionRects(client.right, client.bottom)) {
         HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
         CombineRgn(outline, outline, part, RGN_OR);
         DeleteObject(part);
     }
-    FrameRgn(dc, outline, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 1, 1);
+    for (const PixelRect& corner : BalloonCornerRects(widthTwips, heightTwips)) {
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, corner.left, corner.top, corner.right, corner.bottom);
+        FrameRgn(dc, outline, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 1, 1);
+        RestoreDC(dc, saved);
+    }
     DeleteObject(outline);
+    // The four border lines along the box's edges.
+    HGDIOBJ borderPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    for (const PixelLine& line : BalloonBorderLines(widthTwips, heightTwips)) {
+        MoveToEx(dc, line.from.x, line.from.y, nullptr);
+        LineTo(dc, line.to.x, line.to.y);
+    }
+    SelectObject(dc, borderPen);
 
     if (const wchar_t* icon = IconResource(layout_.iconPicture); icon && layout_.icon.visible) {
         const RECT r = PixelRectOf(layout_.icon);

@@ -188,6 +188,62 @@ TEST(BalloonRegion, TailInsideCutCornersOutside)
     }
 }
 
+// The four lines run along the region's edges, and with the corner pictures they close the
+// border: every pixel of the region next to one outside it is on a line or under a corner.
+TEST(BalloonRegion, FourLinesAndTheCornerPicturesBorderTheWholeRegion)
+{
+    for (const auto& [w, h] : {std::pair{200, 61}, std::pair{257, 90}, std::pair{400, 200}}) {
+        SCOPED_TRACE(w);
+        const auto rects = BalloonRegionRects(w, h);
+        const auto lines = BalloonBorderLines(w * kTwipsPerPixel, h * kTwipsPerPixel);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0].from.y, 19); // top, from x 36
+        EXPECT_EQ(lines[0].from.x, 36);
+        EXPECT_EQ(lines[1].from.y, h - 1);
+        EXPECT_EQ(lines[2].from.x, 0);
+        EXPECT_EQ(lines[3].from.x, w - 1);
+        const auto corners = BalloonCornerRects(w * kTwipsPerPixel, h * kTwipsPerPixel);
+        ASSERT_EQ(corners.size(), 4u);
+        EXPECT_EQ(corners[0].right, 37);
+        EXPECT_EQ(corners[3].left, w - 9);
+        const auto onLine = [&](PixelPoint p) {
+            for (const PixelLine& l : lines) {
+                const bool across = l.from.y == l.to.y && p.y == l.from.y && p.x >= l.from.x && p.x < l.to.x;
+                const bool down = l.from.x == l.to.x && p.x == l.from.x && p.y >= l.from.y && p.y < l.to.y;
+                if (across || down)
+                    return true;
+            }
+            return false;
+        };
+        const auto underCorner = [&](PixelPoint p) {
+            for (const PixelRect& c : corners)
+                if (c.contains(p))
+                    return true;
+            return false;
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const PixelPoint p{x, y};
+                if (!InRegion(rects, p))
+                    continue;
+                const bool edge = !InRegion(rects, {x - 1, y}) || !InRegion(rects, {x + 1, y})
+                                  || !InRegion(rects, {x, y - 1}) || !InRegion(rects, {x, y + 1});
+                if (edge) {
+                    EXPECT_TRUE(onLine(p) || underCorner(p)) << x << "," << y;
+                }
+            }
+        // Every pixel of a line is an edge pixel of the region.
+        for (const PixelLine& l : lines)
+            for (PixelPoint p = l.from; p.x < l.to.x || p.y < l.to.y;
+                 l.from.y == l.to.y ? ++p.x : ++p.y) {
+                EXPECT_TRUE(InRegion(rects, p)) << p.x << "," << p.y;
+                EXPECT_FALSE(InRegion(rects, {p.x - 1, p.y}) && InRegion(rects, {p.x + 1, p.y})
+                             && InRegion(rects, {p.x, p.y - 1}) && InRegion(rects, {p.x, p.y + 1}))
+                    << p.x << "," << p.y;
+            }
+    }
+}
+
 TEST(BalloonPlacement, TailAtPointPushedBackFromEdgesKeptOnWorkArea)
 {
     const PixelRect screen{0, 0, 1280, 1024};
