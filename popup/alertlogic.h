@@ -19,8 +19,6 @@ inline constexpr int kAlertStartHeight = 90;
 inline constexpr int kSlideInStep = 10;
 inline constexpr int kSlideOutStep = 5;
 inline constexpr int kSlideOutEndHeight = 120;
-// Each slide step lets messages run for this long, so the slide is seen.
-inline constexpr int kSlideStepMs = 3;
 // The alert's timer takes 0 to 65535 milliseconds.
 inline constexpr long kMaxAlertDuration = 65535;
 inline constexpr int kAlertSlots = 4;

@@ -18,8 +18,7 @@ namespace {
 
 thread_local int t_alertSlot = 0;
 
-bool ProgramWait(int milliseconds) { return core::MsgWait(milliseconds); }
-SlideWait g_slideWait = ProgramWait;
+SlideWait g_slideWait = core::DispatchPendingNow;
 
 constexpr wchar_t kAlertNotShown[] = L"The alert could not be shown.";
 constexpr UINT kTextFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
@@ -211,7 +210,7 @@ void frmChimeStyle::SlideIn()
         const auto next = SlideInStep(rect_, fullHeight_);
         if (!next)
             break;
-        if (!g_slideWait(kSlideStepMs) || !*alive)
+        if (!g_slideWait() || !*alive)
             return;
         rect_ = *next;
         applyRect();
@@ -236,7 +235,7 @@ void frmChimeStyle::SlideOut()
         const auto next = SlideOutStep(rect_);
         if (!next)
             break;
-        const bool waited = g_slideWait(kSlideStepMs);
+        const bool waited = g_slideWait();
         if (!*alive)
             return;
         if (!waited)

@@ -22,9 +22,10 @@ std::wstring ShowAlert(IDispatch* host, const std::wstring& message, long durati
 // The last slot handed out on this thread (0 to 4).
 int& AlertSlot();
 
-// How a slide step lets time pass: the program's quit-aware wait by default. Returns false
-// when the program is closing. Tests install their own for the lifetime of the object.
-using SlideWait = bool (*)(int milliseconds);
+// How a slide step lets the window messages already queued run, without a delay: the
+// program's quit-aware dispatch by default. Returns false when the program is closing.
+// Tests install their own for the lifetime of the object.
+using SlideWait = bool (*)();
 class ScopedSlideWait {
 public:
     explicit ScopedSlideWait(SlideWait wait);

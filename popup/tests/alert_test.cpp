@@ -32,7 +32,7 @@ void Pump()
 }
 
 int g_steps = 0;
-bool CountingWait(int)
+bool CountingWait()
 {
     ++g_steps;
     Pump();
