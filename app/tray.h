@@ -18,6 +18,8 @@ namespace app {
 
 // The toast after the icon was put back on a re-created taskbar.
 inline constexpr wchar_t kExplorerRestarted[] = L"Explorer has been restarted.";
+// The hint of "Persistent Icon".
+inline constexpr wchar_t kPersistentIconHint[] = L"Icon will be restored if explorer crashes";
 
 // Where the window's tray object comes from: docklet.dll beside the program, unless a test
 // set a maker of its own (nullptr puts the library back). The maker returns a new
@@ -42,6 +44,8 @@ public:
     docklet::_SysTray* cTray() const { return cTray_; }
     // Lets the object go (the window's unload): its icon and its hold on the window go too.
     void ReleaseTray();
+    // The tool-tip window of the tray controls' hints.
+    HWND hintWindow() const { return tips_; }
 
     // Handlers of the tray controls and the tray menu. Their errors go to the caller.
     void chkTray_Click();
@@ -85,6 +89,7 @@ private:
 
     frmMain& form_;
     docklet::_SysTray* cTray_ = nullptr;
+    HWND tips_ = nullptr;
     winhandle::ImageList iconPicture_;
     core::Subscription onUnloading_;
     core::Subscription onMenu_;

@@ -318,6 +318,21 @@ TEST_F(TrayWindow, MouseEventsOnTheIconAreLoggedByButton)
     EXPECT_EQ(SendMessageW(form.lstTray, LB_GETCURSEL, 0, 0), 1);
 }
 
+TEST_F(TrayWindow, PersistentIconNamesWhatItDoesInItsHint)
+{
+    wchar_t text[256] = {};
+    TTHITTESTINFOW hit{};
+    hit.hwnd = form.chkPersistent;
+    hit.pt = {4, 4};
+    hit.ti.cbSize = sizeof(hit.ti);
+    hit.ti.lpszText = text;
+    ASSERT_TRUE(SendMessageW(wiring->hintWindow(), TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit)));
+    EXPECT_EQ(std::wstring(text), L"Icon will be restored if explorer crashes");
+    // The other tray boxes have none.
+    hit.hwnd = form.chkTray;
+    EXPECT_FALSE(SendMessageW(wiring->hintWindow(), TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit)));
+}
+
 TEST_F(TrayWindow, AfterATaskbarRestartTheIconIsBackTheBoxTickedAndTheToastSaysSo)
 {
     click(form.chkTray);
