@@ -26,16 +26,24 @@ namespace app {
 
 namespace {
 
+// The whole text of a cell: the list copies at most the buffer less its terminator, so a
+// text that fills the buffer is read again with a larger one.
 std::wstring ItemText(HWND list, int item, int subItem)
 {
     std::wstring text(1024, L'\0');
-    LVITEMW request{};
-    request.iSubItem = subItem;
-    request.pszText = text.data();
-    request.cchTextMax = static_cast<int>(text.size());
-    const LRESULT length = SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request));
-    text.resize(static_cast<size_t>(length));
-    return text;
+    for (;;) {
+        LVITEMW request{};
+        request.iSubItem = subItem;
+        request.pszText = text.data();
+        request.cchTextMax = static_cast<int>(text.size());
+        const LRESULT length =
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request));
+        if (length < static_cast<LRESULT>(text.size()) - 1) {
+            text.resize(static_cast<size_t>(length));
+            return text;
+        }
+        text.resize(text.size() * 4);
+    }
 }
 
 std::vector<std::wstring> Values(HWND list)

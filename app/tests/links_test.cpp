@@ -580,6 +580,29 @@ TEST_F(Exports, SixteenPlayersNamedLikeTheRowMarkerGiveABoundedPage)
     EXPECT_NE(page.find("<li> <b>%SERVER_RPLAYERS</b>"), std::string::npos);
 }
 
+TEST_F(Exports, LongValuesReachThePageWhole)
+{
+    StartLab("[server]\nname = Long\ngametype = CTF\nmap = bloodgulch\nplayer = Al, 3, 60, 0\n");
+    copyTemplate();
+    QueryServer(0);
+    // A game variant and a player's name far longer than a list cell usually holds.
+    const std::wstring variant = L"V" + std::wstring(3000, L'v');
+    const std::wstring player = L"P" + std::wstring(2000, L'p');
+    LVFINDINFOW find{};
+    find.flags = LVFI_STRING;
+    find.psz = L"Game Variant";
+    const int item = ListView_FindItem(form.ListView1, -1, &find);
+    ASSERT_GE(item, 0);
+    ListView_SetItemText(form.ListView1, item, 1, const_cast<wchar_t*>(variant.c_str()));
+    ListView_SetItemText(form.ListView2, 0, 0, const_cast<wchar_t*>(player.c_str()));
+    form.clickIt(cmd::ExportSummary);
+    ASSERT_EQ(opened.size(), 1u);
+    const std::string page = testsupport::ReadFileBytes(scratch.file(L"gameinfo\\1234.html"));
+    EXPECT_NE(page.find(lab::Utf8(variant + L"<")), std::string::npos);
+    EXPECT_NE(page.find(lab::Utf8(L">" + player + L"<")), std::string::npos);
+    EXPECT_TRUE(toasts.empty());
+}
+
 TEST_F(Exports, NoQueryGivesTheBalloonAndAShortListFailsWithoutTouchingTheLastPage)
 {
     copyTemplate();
