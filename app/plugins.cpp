@@ -16,26 +16,36 @@ namespace app {
 
 namespace {
 
+enum class Listing { Listed, Missing, Unreadable };
+
 // The long names of the files in `folder` that match `pattern` and `keep`, sorted as a file
-// list shows them. False when the folder does not exist.
-bool ListFolder(const std::wstring& folder, const std::wstring& pattern, bool (*keep)(std::wstring_view),
-                std::vector<std::wstring>& names)
+// list shows them. A folder that exists but cannot be read through is no list at all.
+Listing ListFolder(const std::wstring& folder, const std::wstring& pattern, bool (*keep)(std::wstring_view),
+                   const Plugins::FindFirstFn& findFirst, std::vector<std::wstring>& names)
 {
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return false;
+        return Listing::Missing;
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + pattern).c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
+    HANDLE search = findFirst(folder + pattern, found);
+    if (search == INVALID_HANDLE_VALUE) {
+        // Nothing matches the pattern: an empty list, not a failure.
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES)
+            return Listing::Unreadable;
+    } else {
         do {
             if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && keep(found.cFileName))
                 names.emplace_back(found.cFileName);
         } while (FindNextFileW(search, &found));
+        const DWORD stopped = GetLastError();
         FindClose(search);
+        if (stopped != ERROR_NO_MORE_FILES)
+            return Listing::Unreadable;
     }
     std::sort(names.begin(), names.end(),
               [](const std::wstring& a, const std::wstring& b) { return core::AsciiLower(a) < core::AsciiLower(b); });
-    return true;
+    return Listing::Listed;
 }
 
 bool EndsInPellow(std::wstring_view name)
@@ -48,6 +58,9 @@ bool EndsInPellow(std::wstring_view name)
 
 Plugins::Plugins(frmMain& form) : programFolder(core::AppFolder()), form_(form)
 {
+    findFirstFile = [](const std::wstring& search, WIN32_FIND_DATAW& found) {
+        return FindFirstFileW(search.c_str(), &found);
+    };
     buddiesVisible = [this] {
         Buddies* buddies = form_.feature<Buddies>();
         return buddies && buddies->loaded() && buddies->window().Visible();
@@ -67,9 +80,11 @@ Plugins::Plugins(frmMain& form) : programFolder(core::AppFolder()), form_(form)
 void Plugins::LoadPluginList()
 {
     std::vector<std::wstring> names;
-    if (!ListFolder(programFolder + launch::kPluginsFolder, launch::kPluginPattern, launch::IsPluginName, names)) {
+    // A folder that cannot be listed is as good as none: the same notice.
+    if (ListFolder(programFolder + launch::kPluginsFolder, launch::kPluginPattern, launch::IsPluginName, findFirstFile,
+                   names) != Listing::Listed) {
         names.clear();
-        ListFolder(programFolder + L"\\", launch::kNoPluginPattern, EndsInPellow, names);
+        ListFolder(programFolder + L"\\", launch::kNoPluginPattern, EndsInPellow, findFirstFile, names);
         form_.cmdMenu[cmd::LaunchTool].Enabled(false);
         frmMain::SetShown(form_.lblText2[9], true);
         frmMain::SetText(form_.lblText2[9], launch::kPluginsMissing);

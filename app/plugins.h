@@ -16,8 +16,8 @@ class Plugins : public Feature {
 public:
     explicit Plugins(frmMain& form);
 
-    // Fills `lstApps` from the plug-ins folder; without the folder, the notice on the Tools
-    // tab and a disabled "Launch Tool".
+    // Fills `lstApps` from the plug-ins folder; without the folder, or when it cannot be
+    // listed, the notice on the Tools tab and a disabled "Launch Tool".
     void LoadPluginList();
     // The clicked entry becomes the plug-in to start (`txtExe`).
     void lstApps_Click();
@@ -26,6 +26,9 @@ public:
 
     // The program's folder, without a trailing "\".
     std::wstring programFolder;
+    // The start of a folder listing (FindFirstFileW); tests make it fail.
+    using FindFirstFn = std::function<HANDLE(const std::wstring& search, WIN32_FIND_DATAW& found)>;
+    FindFirstFn findFirstFile;
     // The buddies window, minimised with the main window when it shows.
     std::function<bool()> buddiesVisible;
     std::function<void()> minimiseBuddies;

@@ -379,6 +379,34 @@ TEST_F(PluginsFolder, WithoutTheFolderTheNoticeShowsAndLaunchToolIsOff)
     EXPECT_EQ(frmMain::Text(form.lblText2[9]), launch::kPluginsMissing);
 }
 
+TEST_F(PluginsFolder, AFolderThatCannotBeListedGivesTheSameNoticeAnEmptyOneNone)
+{
+    ASSERT_TRUE(CreateDirectoryW(pluginsFolder().c_str(), nullptr));
+    WriteFile(pluginsFolder() + L"tool.exe", "");
+    const std::wstring heading = frmMain::Text(form.lblText2[9]);
+    form.cmdMenu[cmd::LaunchTool].Enabled(true);
+    const Plugins::FindFirstFn real = plugins().findFirstFile;
+    plugins().findFirstFile = [](const std::wstring&, WIN32_FIND_DATAW&) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    };
+    plugins().LoadPluginList();
+    EXPECT_TRUE(listed().empty());
+    EXPECT_FALSE(form.cmdMenu[cmd::LaunchTool].Enabled());
+    EXPECT_EQ(frmMain::Text(form.lblText2[9]), launch::kPluginsMissing);
+
+    // A folder with no program in it is listed: empty, without the notice.
+    plugins().findFirstFile = real;
+    ASSERT_TRUE(DeleteFileW((pluginsFolder() + L"tool.exe").c_str()));
+    WriteFile(pluginsFolder() + L"readme.txt", "");
+    frmMain::SetText(form.lblText2[9], heading);
+    form.cmdMenu[cmd::LaunchTool].Enabled(true);
+    plugins().LoadPluginList();
+    EXPECT_TRUE(listed().empty());
+    EXPECT_TRUE(form.cmdMenu[cmd::LaunchTool].Enabled());
+    EXPECT_EQ(frmMain::Text(form.lblText2[9]), heading);
+}
+
 TEST_F(PluginsFolder, APluginDeletedAfterStartUpGivesTheToastNamingFolderAndFile)
 {
     ASSERT_TRUE(CreateDirectoryW(pluginsFolder().c_str(), nullptr));
