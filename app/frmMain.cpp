@@ -399,6 +399,9 @@ void frmMain::createControls()
     ListView5 = listView(hwnd_, idListView5, {{L"Vehicles", 240}, {L"Server Value", 220}});
     for (HWND list : {ListView2, ListView5})
         ListView_SetImageList(list, ImageList1.get(), LVSIL_SMALL);
+    // The layout moves neither of these two: they keep their design places.
+    place(ListView5, layout_.ListView5);
+    place(picScore.hwnd, layout_.picScore);
 
     // Tab strip and address bar.
     ln1 = label(hwnd_, L"", 0, kTabStripHeight - 15, 15600, 15);
@@ -480,7 +483,7 @@ void frmMain::createControls()
             check(picSettings.hwnd, idChkOptions + i, options[i], 360, 2820 + (i - 4) * 330, 4200, 300);
     lblText[23] = label(picSettings.hwnd, L"Channel:", 600, 3855, 900, 270);
     mircChan = edit(picSettings.hwnd, idOther, 1500, 3810, 2400, 330);
-    lblText[24] = label(picSettings.hwnd, L"After a query show", 5040, 180, 4200, 300);
+    lblText[24] = label(picSettings.hwnd, L"After a query show", 5040, 180, 3720, 300);
     SendMessageW(lblText[24], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
     cmbShowTab = combo(picSettings.hwnd, idOther, 5160, 540, 2400, CBS_DROPDOWNLIST);
     for (const wchar_t* tab : {L"Current Game", L"Players", L"Vehicles", L"Misc."})
@@ -489,13 +492,13 @@ void frmMain::createControls()
     ShowWindow(cmbTab, SW_HIDE);
     chkSplash = check(picSettings.hwnd, idOther, L"Disable Splash Screen", 5160, 990, 3000, 300);
     chkOldSplash = check(picSettings.hwnd, idOther, L"Use old Splash Screen", 5160, 1320, 3000, 300);
-    lblText[25] = label(picSettings.hwnd, L"Game folder", 5040, 1920, 4200, 300);
+    lblText[25] = label(picSettings.hwnd, L"Game folder", 5040, 1920, 3720, 300);
     SendMessageW(lblText[25], WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
     picExeStatus.create(picSettings.hwnd, L"picExeStatus", RGB(224, 224, 224), false);
     // The status box sits before its label, below the folder box.
     place(picExeStatus.hwnd, 5160, 2715, 240, 240);
-    txtHaloPath = edit(picSettings.hwnd, idOther, 5160, 2280, 4200, 330);
-    lblText[44] = label(picSettings.hwnd, L"", 5460, 2700, 3900, 270);
+    txtHaloPath = edit(picSettings.hwnd, idOther, 5160, 2280, 3600, 330);
+    lblText[44] = label(picSettings.hwnd, L"", 5460, 2700, 3300, 270);
     picJoin.create(picSettings.hwnd, L"picJoin", kSideBack);
     place(picJoin.hwnd, 240, 4500, 3840, 615);
     lblText[26] = label(picJoin.hwnd, L"Auto Join Server", 480, 30, 3000, 240);
@@ -522,13 +525,13 @@ void frmMain::createControls()
         if (cmdColors) {
             cmdColors->Caption(L"Colours...");
             styleButton(*cmdColors, false);
-            place(cmdColors->hWnd(), 8160, 4620, 1200, 375);
+            place(cmdColors->hWnd(), 7560, 5220, 1200, 375);
         }
     }
     // The settings view's groups stand in the theme's boxes, their texts on the box colour:
     // launch options, list and chat, the tab after a query, the game folder.
-    const RECT settingsBoxes[] = {{180, 120, 4620, 2300}, {180, 2400, 4620, 4260}, {4980, 120, 9480, 930},
-                                  {4980, 1860, 9480, 4260}};
+    const RECT settingsBoxes[] = {{180, 120, 4620, 2300}, {180, 2400, 4620, 4260}, {4980, 120, 8880, 930},
+                                  {4980, 1860, 8880, 4260}};
     for (int i = 1; i <= 7; ++i) {
         RECT box{};
         if (i <= 4) {
@@ -607,8 +610,8 @@ void frmMain::createControls()
     PellowLabel1.create(PicAbout.hwnd, 0, 0, 1, 1, pellowStored);
     pellowStored.write(L"ForeColor", controls::Colour{0xFFFFFF});
     PellowLabel2.create(PicAbout.hwnd, 0, 0, 1, 1, pellowStored);
-    place(PellowLabel1.hWnd(), 840, 2760, 2250, 3570);
-    place(PellowLabel2.hWnd(), 3330, 2760, 2250, 3570);
+    place(PellowLabel1.hWnd(), 840, 2760, 2250, 3000);
+    place(PellowLabel2.hWnd(), 3330, 2760, 2250, 3000);
 
     // Favourites list and editor.
     try {
@@ -703,12 +706,13 @@ void frmMain::ArrangeMainForm()
         return;
     RECT client;
     GetClientRect(hwnd_, &client);
-    const MainLayout l =
-        ArrangeMainLayout(controls::WholeTwipsFromPixels(client.right - client.left, dpi_), controls::WholeTwipsFromPixels(client.bottom - client.top, dpi_));
+    layout_ = ArrangeMainLayout(controls::WholeTwipsFromPixels(client.right - client.left, dpi_),
+                                controls::WholeTwipsFromPixels(client.bottom - client.top, dpi_), layout_);
+    const MainLayout& l = layout_;
+    // ListView5 and picScore keep their design places (set when they were made).
     place(ListView1, l.ListView1);
     place(ListView2, l.ListView2);
     place(ListView4, l.ListView4);
-    place(ListView5, l.ListView5);
     place(PicBG.hwnd, l.PicBG);
     place(picSettings.hwnd, l.picSettings);
     place(PicAbout.hwnd, l.PicAbout);
@@ -718,7 +722,6 @@ void frmMain::ArrangeMainForm()
     place(PicServers.hwnd, l.PicServers);
     place(picFaves.hwnd, l.picFaves);
     place(picFaves2.hwnd, l.picFaves2);
-    place(picScore.hwnd, l.picScore);
     // The grid: its grouping area, then the list below it.
     grdServers.setBounds(RECT{controls::PixelsFromTwips(l.grdServers.left, dpi_), controls::PixelsFromTwips(l.grdServers.top, dpi_),
                               controls::PixelsFromTwips(l.grdServers.right(), dpi_), controls::PixelsFromTwips(l.grdServers.bottom(), dpi_)});

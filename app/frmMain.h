@@ -189,6 +189,8 @@ private:
     winhandle::Owned<HBRUSH, winhandle::DeleteGdiObject> backBrush_;
     winhandle::Font font_, boldFont_, headingFont_, gridFont_;
     int dpi_ = 96;
+    // Where the layout put the panels and lists last (the design places until then).
+    MainLayout layout_ = DesignLayout();
     bool quitOnClose_ = false;
     bool unloading_ = false;
     std::array<std::vector<CommandStep>, kCommandButtonCount> installed_;

@@ -24,11 +24,12 @@ inline constexpr int kFixedHeight = kTopBand + kStatusStripHeight; // 1410
 inline constexpr int kSideColumnWidth = 3900;
 inline constexpr int kViewHeadingHeight = 480;
 inline constexpr int kServersToolbarHeight = 540;
-inline constexpr int kFaveEditorHeight = 5160;
 
-// Smallest client area the window allows, so every panel keeps a usable size.
-inline constexpr int kMinClientWidth = 12900; // the nine tabs fit
-inline constexpr int kMinClientHeight = 6000;
+// Smallest client area the window allows: the nine tabs fit, and every panel and list,
+// which keep their design sizes, is whole.
+inline constexpr int kMinClientWidth = 12900;
+inline constexpr int kMinViewHeight = 6000; // the tallest panel's content, the help text, ends at 5940
+inline constexpr int kMinClientHeight = kFixedHeight + kMinViewHeight;
 
 struct MainLayout {
     TwipRect PicBG;
@@ -49,8 +50,16 @@ struct MainLayout {
     TwipRect statusStrip;
 };
 
-// The layout for a client area of the given size; every size is clamped at zero, so a
+// The places the window is created with. The views take the reference panel's place; the
+// side column, the detail lists, the favourite editor and the servers panel have sizes of
+// their own, chosen so that each is whole in the smallest window.
+MainLayout DesignLayout();
+
+// The layout for a client area of the given size, from the places the controls have now
+// (`before`): the reference panel follows the window, the views follow the reference panel,
+// the detail lists lie on ListView5's place with ListView1's size, and the controls the
+// layout does not move (ListView5, picScore) keep theirs. Sizes are clamped at zero, so a
 // window smaller than the fixed bands still gets a valid (empty) layout.
-MainLayout ArrangeMainLayout(int clientWidth, int clientHeight);
+MainLayout ArrangeMainLayout(int clientWidth, int clientHeight, const MainLayout& before = DesignLayout());
 
 } // namespace app

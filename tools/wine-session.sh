@@ -2,8 +2,9 @@
 # Runs a command inside a throwaway Wine prefix with its own Xvfb display:
 #   tools/wine-session.sh COMMAND [ARGS...]
 # The prefix starts empty (fresh registry), quiet (no Mono/Gecko prompts), with fonts,
-# a pinned locale and 96 DPI. At the end this prefix's wineserver and our Xvfb are stopped
-# and the prefix removed; nothing else is touched.
+# a pinned locale and 96 DPI; TORVANE_SCREEN (default 1280x1024) sizes its screen. At the
+# end this prefix's wineserver and our Xvfb are stopped and the prefix removed; nothing else
+# is touched.
 set -euo pipefail
 
 session=$(mktemp -d /tmp/torvane-wine.XXXXXX)
@@ -42,7 +43,7 @@ trap 'exit 130' INT TERM
 if [ -n "${TORVANE_USE_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then
   : # run on the caller's display
 else
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$session/display" >"$session/xvfb.log" 2>&1 &
+  Xvfb -displayfd 5 -screen 0 "${TORVANE_SCREEN:-1280x1024}x24" -nolisten tcp -noreset 5>"$session/display" >"$session/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$session/display" ] && break; sleep 0.1; done
   [ -s "$session/display" ] || { echo "Xvfb did not start:"; cat "$session/xvfb.log"; exit 1; }

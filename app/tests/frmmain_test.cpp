@@ -118,11 +118,55 @@ TEST_F(MainWindow, LaysOutAfterEveryResize)
         ExpectNear({band.left, band.top, list.width, list.bottom() - band.top}, l.grdServers, "grdServers");
         EXPECT_NEAR(list.top, band.bottom(), 15);
         ExpectNear(placeOf(form.picRef.hwnd), l.picRef, "picRef");
-        ExpectNear(placeOf(form.ListView5), l.ListView5, "ListView5");
+        ExpectNear(placeOf(form.picFaves2.hwnd), l.picFaves2, "picFaves2");
+        // ListView5 and the summary keep their design places.
+        ExpectNear(placeOf(form.ListView5), DesignLayout().ListView5, "ListView5");
+        ExpectNear(placeOf(form.picScore.hwnd), DesignLayout().picScore, "picScore");
+        ExpectNear(placeOf(form.ListView1), l.ListView1, "ListView1");
         // The stacked lists match ListView1 exactly.
         EXPECT_EQ(placeOf(form.ListView2), placeOf(form.ListView1));
         EXPECT_EQ(placeOf(form.ListView4), placeOf(form.ListView1));
     }
+}
+
+TEST_F(MainWindow, InTheSmallestWindowEveryPanelListAndControlIsWhole)
+{
+    setClientSize(controls::PixelsFromTwips(kMinClientWidth, 96), controls::PixelsFromTwips(kMinClientHeight, 96));
+    RECT client;
+    GetClientRect(form.hwnd(), &client);
+    MapWindowPoints(form.hwnd(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    // The views' band: under the address bar, above the status strip.
+    const RECT views{client.left, client.top + controls::PixelsFromTwips(kTopBand, 96), client.right,
+                     client.bottom - controls::PixelsFromTwips(kStatusStripHeight, 96)};
+    const auto within = [](const RECT& r, const RECT& area) {
+        return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+    };
+    const auto screenRect = [](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        return r;
+    };
+    for (HWND list : {form.ListView1, form.ListView2, form.ListView4, form.ListView5})
+        EXPECT_TRUE(within(screenRect(list), views)) << GetDlgCtrlID(list);
+    for (const Panel* panel : {&form.picScore, &form.picSettings, &form.picTools, &form.picFaves, &form.picFaves2,
+                               &form.picRef, &form.PicServers, &form.PicBG, &form.PicAbout}) {
+        wchar_t name[32] = L"";
+        GetWindowTextW(panel->hwnd, name, 32);
+        const RECT place = screenRect(panel->hwnd);
+        RECT shown{};
+        IntersectRect(&shown, &views, &place);
+        for (HWND child = GetWindow(panel->hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (!(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE))
+                continue;
+            const RECT r = screenRect(child);
+            EXPECT_TRUE(within(r, shown)) << testing::PrintToString(std::wstring(name)) << " child at " << r.left - client.left
+                                          << "," << r.top - client.top << " to " << r.right - client.left << ","
+                                          << r.bottom - client.top;
+        }
+    }
+    // The grid with its scroll bar lies inside its panel.
+    EXPECT_TRUE(within(screenRect(form.grdServers.hwnd()), screenRect(form.PicServers.hwnd)));
+    EXPECT_TRUE(within(screenRect(form.PicServers.hwnd), views));
 }
 
 TEST_F(MainWindow, MinimumTrackSizeAndTinySizes)

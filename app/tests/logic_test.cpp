@@ -6,14 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 using namespace app;
 
 TEST(ArrangeMainLayout, FollowsTheWindowSize)
 {
+    const MainLayout design = DesignLayout();
     struct Case {
         int width, height;
-    } cases[] = {{15000, 10200}, {12000, 8000}, {30000, 16000}};
+    } cases[] = {{kMinClientWidth, kMinClientHeight}, {15000, 10200}, {24000, 15000}, {30000, 16000}};
     for (const Case& c : cases) {
         const MainLayout l = ArrangeMainLayout(c.width, c.height);
         EXPECT_EQ(l.PicBG, (TwipRect{3900, 960, c.width - 3900, c.height - 1410})) << c.width;
@@ -23,26 +25,55 @@ TEST(ArrangeMainLayout, FollowsTheWindowSize)
         EXPECT_EQ(l.picFaves, l.PicBG);
         EXPECT_EQ(l.PicAbout, (TwipRect{l.PicBG.left, l.PicBG.top, c.width, l.PicBG.height}));
         EXPECT_EQ(l.picTools, (TwipRect{0, l.PicBG.top, c.width, l.PicBG.height}));
-        EXPECT_EQ(l.PicServers, (TwipRect{0, l.PicBG.top, c.width, l.PicBG.height}));
-        // The side column holds the summary, the help text and the favourite editor.
-        EXPECT_EQ(l.picRef.left, l.picScore.left);
-        EXPECT_EQ(l.picRef.top, l.picScore.top);
-        EXPECT_EQ(l.picRef.height, l.PicBG.height);
+        // The servers panel follows the reference panel but keeps its width.
+        EXPECT_EQ(l.PicServers, (TwipRect{l.PicBG.left, l.PicBG.top, design.PicServers.width, l.PicBG.height}));
+        // The side column: the summary and the favourite editor keep their places and sizes;
+        // the help panel stands on the summary's place with the reference panel's size.
+        EXPECT_EQ(l.picScore, design.picScore);
+        EXPECT_EQ(l.picFaves2, design.picFaves2);
         EXPECT_EQ(l.picFaves2.left, l.picScore.left);
         EXPECT_EQ(l.picFaves2.top, l.picScore.top);
+        EXPECT_EQ(l.picRef, (TwipRect{l.picScore.left, l.picScore.top, l.PicBG.width, l.PicBG.height}));
         EXPECT_LE(l.picScore.right(), l.PicBG.left);
-        // The detail lists lie on ListView5's place with ListView1's size.
+        // The detail lists keep their sizes and lie on ListView5's place.
+        EXPECT_EQ(l.ListView5, design.ListView5);
+        EXPECT_EQ(l.ListView1, design.ListView1);
         EXPECT_EQ(l.ListView2, l.ListView1);
         EXPECT_EQ(l.ListView4, l.ListView1);
-        EXPECT_EQ(l.ListView1.left, l.ListView5.left);
-        EXPECT_EQ(l.ListView1.top, l.ListView5.top);
-        EXPECT_LE(l.ListView5.right(), l.PicBG.right());
-        EXPECT_LE(l.ListView5.bottom(), l.PicBG.bottom());
         // The grid fills the servers panel under its toolbar; the status strip is last.
-        EXPECT_EQ(l.grdServers.width, c.width);
-        EXPECT_EQ(l.grdServers.bottom(), l.PicServers.height);
+        EXPECT_EQ(l.grdServers, (TwipRect{0, kServersToolbarHeight, l.PicServers.width,
+                                          l.PicServers.height - kServersToolbarHeight}));
         EXPECT_EQ(l.statusStrip.bottom(), c.height);
         EXPECT_EQ(l.PicBG.bottom(), l.statusStrip.top);
+    }
+}
+
+TEST(ArrangeMainLayout, StackedListsTakeListViewFivesPlaceAndListViewOnesSize)
+{
+    MainLayout before = DesignLayout();
+    before.ListView5 = {4500, 1500, 7000, 3000};
+    before.ListView1 = {0, 0, 6000, 4000};
+    before.ListView2 = before.ListView4 = {10, 10, 10, 10};
+    const MainLayout l = ArrangeMainLayout(20000, 12000, before);
+    EXPECT_EQ(l.ListView5, before.ListView5);
+    for (const TwipRect& r : {l.ListView1, l.ListView2, l.ListView4})
+        EXPECT_EQ(r, (TwipRect{4500, 1500, 6000, 4000}));
+}
+
+TEST(ArrangeMainLayout, EveryListAndPanelIsWholeFromTheSmallestWindowOn)
+{
+    for (const auto& [width, height] : {std::pair{kMinClientWidth, kMinClientHeight}, std::pair{24000, 15000}}) {
+        const MainLayout l = ArrangeMainLayout(width, height);
+        const TwipRect views{0, kTopBand, width, height - kFixedHeight};
+        const auto inside = [&](const TwipRect& r, const TwipRect& area) {
+            return r.left >= area.left && r.top >= area.top && r.right() <= area.right() && r.bottom() <= area.bottom();
+        };
+        for (const TwipRect& r : {l.PicBG, l.picScore, l.picFaves2, l.PicServers, l.ListView1, l.ListView2,
+                                  l.ListView4, l.ListView5})
+            EXPECT_TRUE(inside(r, views)) << width << ": " << r.left << "," << r.top << " " << r.width << "x" << r.height;
+        for (const TwipRect& r : {l.ListView1, l.ListView5})
+            EXPECT_TRUE(inside(r, l.PicBG)) << width;
+        EXPECT_TRUE(inside(l.grdServers, {0, 0, l.PicServers.width, l.PicServers.height})) << width;
     }
 }
 
@@ -58,10 +89,6 @@ TEST(ArrangeMainLayout, TinyWindowsGiveNoNegativeSizes)
             EXPECT_GE(r.height, 0) << s[0] << "x" << s[1];
         }
     }
-    // The smallest window allowed keeps real room for the views.
-    const MainLayout smallest = ArrangeMainLayout(kMinClientWidth, kMinClientHeight);
-    EXPECT_GE(smallest.PicBG.width, 6000);
-    EXPECT_GE(smallest.grdServers.height, 3000);
 }
 
 TEST(SplitServerText, AddressAndPortAtTheFirstTwoParts)
