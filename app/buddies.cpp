@@ -107,10 +107,15 @@ void Buddies::AddPlayer(const std::wstring& name, const std::wstring& lastServer
     // What the list changed by itself goes to the file first: the reload below reads it.
     if (buddies.changedSinceStored())
         saveNow();
-    core::AddBuddy(path, name, lastServer, [](const std::wstring& message, const std::wstring& title) {
+    const bool added = core::AddBuddy(path, name, lastServer, [](const std::wstring& message, const std::wstring& title) {
         ShowPopup(message, title);
     });
     buddies.Show();
+    if (!added && core::ListFileKept(path)) {
+        // buddies.ini stays as it is; the buddy is in the list for this run.
+        buddies.myFaves1.AddItem(L"", L"", lastServer, name);
+        return;
+    }
     buddies.myFaves1.Clear();
     buddies.LoadBuddies();
 }

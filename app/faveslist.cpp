@@ -37,10 +37,14 @@ FavesList::~FavesList()
     }
 }
 
+namespace {
+bool g_failCreation = false;
+} // namespace
+
 void FavesList::create(HWND parent, int left, int top, int width, int height, int id)
 {
     pinboard::_myFaves* created = nullptr;
-    long result = CreateMyFaves(parent, left, top, width, height, id, this, &created);
+    long result = g_failCreation ? 7 : CreateMyFaves(parent, left, top, width, height, id, this, &created);
     if (result != 0 || !created)
         throw AppError(result ? result : 51, L"The list control could not be created");
     if (list_) {
@@ -119,5 +123,9 @@ void FavesList::OLEDragDrop(IDataObject* Data, int32_t& Effect, int16_t& Button,
 }
 void FavesList::ShowMenu() { Shielded([&] { onShowMenu.raise(); }); }
 void FavesList::DurationChange(int32_t& NewDuration) { Shielded([&] { onDurationChange.raise(NewDuration); }); }
+
+namespace faveslist_testing {
+void FailCreation(bool fail) { g_failCreation = fail; }
+} // namespace faveslist_testing
 
 } // namespace app

@@ -66,4 +66,9 @@ private:
     pinboard::_myFaves* list_ = nullptr;
 };
 
+namespace faveslist_testing {
+// While set, creating a list control fails as when Pinboard.dll cannot make one.
+void FailCreation(bool fail);
+} // namespace faveslist_testing
+
 } // namespace app

@@ -39,12 +39,19 @@ void Favorites::LoadAtStartup(const std::wstring& favoritesPath)
 {
     path = favoritesPath;
     try {
-        if (core::PathExists(path))
-            LoadFavorites(form_.myFaves1, path);
-        else
+        if (!core::PathExists(path)) {
             core::CreateFavoritesIni(path);
+            return;
+        }
+        // Without its list the favourites cannot be shown, nor saved from it: the file stays.
+        if (!form_.myFaves1.created()) {
+            core::KeepListFile(path);
+            return;
+        }
+        LoadFavorites(form_.myFaves1, path);
     } catch (const std::exception&) {
-        // A file that cannot be read or made leaves the list empty; the program goes on.
+        // The list holds only part of the file (or nothing of it): it is never saved over.
+        core::KeepListFile(path);
     }
 }
 

@@ -135,10 +135,22 @@ void frmBuddies::Form_Load()
 
 void frmBuddies::LoadBuddies()
 {
-    if (!myFaves1.created() || myFaves1.ListCount() > 0)
+    if (!myFaves1.created()) {
+        // Nothing to read the buddies into, so nothing to save them from: the file stays.
+        if (core::PathExists(path_))
+            core::KeepListFile(path_);
         return;
-    for (const core::BuddyEntry& buddy : core::LoadBuddies(path_, myFaves1.ListCount()))
-        myFaves1.AddItem(L"", L"", buddy.lastServer, buddy.name);
+    }
+    if (myFaves1.ListCount() > 0)
+        return;
+    try {
+        for (const core::BuddyEntry& buddy : core::LoadBuddies(path_, myFaves1.ListCount()))
+            myFaves1.AddItem(L"", L"", buddy.lastServer, buddy.name);
+    } catch (const std::exception&) {
+        // The list holds only part of the file: it is never saved over.
+        core::KeepListFile(path_);
+        throw;
+    }
     markStored();
 }
 

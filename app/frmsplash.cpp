@@ -188,6 +188,14 @@ void frmSplash::unload()
 
 LRESULT CALLBACK frmSplash::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
 {
+    // Closed early (Alt+F4, a close from outside): the main window comes at once, as at
+    // the end of the five seconds; the default close would leave the program with no window.
+    if (message == WM_CLOSE) {
+        auto* self = reinterpret_cast<frmSplash*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (self && self->hwnd_ == window)
+            self->Timer1_Timer();
+        return 0;
+    }
     if (message == WM_ERASEBKGND) {
         RECT r;
         GetClientRect(window, &r);

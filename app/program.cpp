@@ -6,6 +6,7 @@
 #include "app/services.h"
 #include "app/startup.h"
 #include "core/forms.h"
+#include "core/listfiles.h"
 
 #include <windows.h>
 
@@ -38,6 +39,9 @@ int RunProgram(int showCommand)
         PumpUntilFormsUnloaded(kSecondCopyMilliseconds);
         return 0;
     }
+
+    // What a save cut short left behind; a copy saving now (another session's) keeps its own.
+    core::RemoveLeftoverSaveFiles(core::AppFolder());
 
     frmMain& main = frmMain::Instance();
     main.setQuitOnClose(true);

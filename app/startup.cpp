@@ -9,6 +9,7 @@
 #include "app/mapdownloads.h"
 #include "app/picture.h"
 #include "app/plugins.h"
+#include "app/services.h"
 #include "app/settingsload.h"
 #include "app/theme.h"
 #include "app/tray.h"
@@ -45,6 +46,7 @@ void RunStartup(frmMain& form)
     LoadOrCreateMirrors(form, paths.mirrors);
     LoadOrCreateSettingsIni(form, paths.settings);
     CheckGameFolder(form);
+    ReportUnreadableListFiles(paths);
     // The tray object was made with the window's features, before these steps. The link
     // handling (InitUrlProtocol) comes last, from the program's run once the window is
     // shown: a link's join minimises the window, which the first show would undo, and test
@@ -130,7 +132,12 @@ void LoadOrCreateSettingsIni(frmMain& form, const std::wstring& settingsPath)
             core::CreateSettingsIni(settingsPath);
             return;
         }
-        const std::wstring picture = core::ReadIni(settingsPath, core::kFavesPicSection, core::inikey::picture);
+        const core::ListFileContent content = core::ReadListFile(settingsPath, nullptr);
+        if (content.state == core::ListFileContent::State::Unreadable) {
+            core::KeepListFile(settingsPath);
+            return;
+        }
+        const std::wstring picture = content.doc.Read(core::kFavesPicSection, core::inikey::picture);
         if (picture.empty() || !form.myFaves1.created())
             return;
         Bitmap bitmap = LoadPicture(picture);
@@ -143,6 +150,17 @@ void LoadOrCreateSettingsIni(frmMain& form, const std::wstring& settingsPath)
 }
 
 void CheckGameFolder(frmMain& form) { CheckExeLocated(form); }
+
+// One toast for the list files that could not be read whole: they stay as they are.
+void ReportUnreadableListFiles(const ListFilePaths& paths)
+{
+    std::vector<std::wstring> names;
+    for (const std::wstring* path : {&paths.favorites, &paths.buddies, &paths.mirrors, &paths.settings})
+        if (core::ListFileKept(*path))
+            names.push_back(path->substr(path->find_last_of(L'\\') + 1));
+    if (!names.empty())
+        ShowPopMsg(core::UnreadableListsMessage(names));
+}
 
 void ReleaseTrayObject(frmMain& form)
 {

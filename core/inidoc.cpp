@@ -69,17 +69,16 @@ std::wstring QuoteIniValue(std::wstring_view value)
 
 IniDocument::IniDocument(std::wstring_view text)
 {
+    // A line ends at CR LF, LF or CR alone (files edited or copied by other tools).
     size_t at = 0;
     while (at < text.size()) {
-        size_t end = text.find(L'\n', at);
-        const bool last = end == std::wstring_view::npos;
-        std::wstring_view line = text.substr(at, last ? std::wstring_view::npos : end - at);
-        if (!line.empty() && line.back() == L'\r')
-            line.remove_suffix(1);
-        AddLine(std::wstring(line));
-        if (last)
+        const size_t end = text.find_first_of(L"\r\n", at);
+        if (end == std::wstring_view::npos) {
+            AddLine(std::wstring(text.substr(at)));
             break;
-        at = end + 1;
+        }
+        AddLine(std::wstring(text.substr(at, end - at)));
+        at = end + (text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n' ? 2 : 1);
     }
 }
 
@@ -145,6 +144,8 @@ std::wstring IniDocument::Read(std::wstring_view section, std::wstring_view key)
         value = value.substr(1, value.size() - 2);
     return std::wstring(value.substr(0, kIniReadMax));
 }
+
+bool IniDocument::HasSection(std::wstring_view section) const { return Find(section) != nullptr; }
 
 bool IniDocument::HasKey(std::wstring_view section, std::wstring_view key) const
 {

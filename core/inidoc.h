@@ -23,13 +23,14 @@ std::wstring QuoteIniValue(std::wstring_view value);
 class IniDocument {
 public:
     IniDocument() = default;
-    // Parses file text (CR LF or LF line ends).
+    // Parses file text (lines ended by CR LF, LF or CR alone).
     explicit IniDocument(std::wstring_view text);
 
     // The value, or empty text when the section or key is missing. Names match without
     // regard to case; surrounding blanks and one pair of enclosing quotes are dropped.
     std::wstring Read(std::wstring_view section, std::wstring_view key) const;
     bool HasKey(std::wstring_view section, std::wstring_view key) const;
+    bool HasSection(std::wstring_view section) const;
     // Replaces the key in place, adds it at the end of its section, or adds the section
     // at the end of the file.
     void Write(std::wstring_view section, std::wstring_view key, std::wstring_view value);

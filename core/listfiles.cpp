@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "base/apperror.h"
@@ -20,8 +21,15 @@ namespace core {
 namespace {
 
 std::function<void(const std::wstring&)> g_beforeReplace;
+std::wstring g_appFolder; // a test's folder, else empty
 
 base::Error FileAccessError(const std::wstring& what) { return base::Error(base::Fault::FileAccess, what); }
+
+std::wstring FileName(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
 
 // Writes a complete temporary file beside `path` and moves it over `path` in one step.
 void WriteAndReplace(const std::wstring& path, const std::string& bytes)
@@ -58,8 +66,9 @@ struct SaveSlot {
     bool busy = false;
     std::optional<std::string> waiting;
 };
-std::mutex g_slotsMutex;
+std::mutex g_slotsMutex; // guards the slots and the kept files
 std::map<std::wstring, SaveSlot> g_slots;
+std::set<std::wstring> g_kept;
 
 std::wstring SlotKey(const std::wstring& path)
 {
@@ -70,11 +79,24 @@ std::wstring SlotKey(const std::wstring& path)
     return key;
 }
 
+base::Error KeptError(const std::wstring& path)
+{
+    return FileAccessError(FileName(path) + L" could not be read and is left unchanged");
+}
+
+bool IsKept(const std::wstring& key)
+{
+    const std::lock_guard<std::mutex> lock(g_slotsMutex);
+    return g_kept.count(key) > 0;
+}
+
 void ReplaceFileBytes(const std::wstring& path, std::string bytes)
 {
     const std::wstring key = SlotKey(path);
     {
         const std::lock_guard<std::mutex> lock(g_slotsMutex);
+        if (g_kept.count(key) > 0)
+            throw KeptError(path);
         SaveSlot& slot = g_slots[key];
         if (slot.busy) {
             slot.waiting = std::move(bytes);
@@ -112,12 +134,50 @@ FavoriteEntry FromEditor(const FaveEditorFields& editor)
     return {editor.txtServerName, Host(editor.txtIP2, editor.txtPort2), editor.cmbGameType, editor.txtPass};
 }
 
+// A change of one file goes in only over what a whole read of it found: a file that cannot
+// be read whole now (held open, damaged) is left as it is.
 template <typename Change>
-void ChangeFile(const std::wstring& path, Change change)
+void ChangeFile(const std::wstring& path, const CountedIniList* list, Change change)
 {
-    IniDocument doc = LoadIniFile(path);
-    change(doc);
-    SaveIniFile(path, doc);
+    if (ListFileKept(path))
+        throw KeptError(path);
+    ListFileContent content = ReadListFile(path, list);
+    if (content.state == ListFileContent::State::Unreadable) {
+        // A count that is no number fails as the appenders always failed on one.
+        if (list && content.text)
+            ReadListCount(content.doc, *list);
+        throw FileAccessError(FileName(path) + L" could not be read whole and is left unchanged");
+    }
+    change(content.doc);
+    SaveIniFile(path, content.doc);
+}
+
+enum class ReadResult { Missing, Failed, Read };
+
+// The file's bytes; Failed when it exists but cannot be opened (held open with no sharing,
+// no access) or read to its end.
+ReadResult ReadBytes(const std::wstring& path, std::string& bytes)
+{
+    // Owned: an append that throws (out of memory) still closes the file.
+    const winhandle::KernelHandle file =
+        winhandle::OwnFile(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::Missing : ReadResult::Failed;
+    }
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 30))
+        bytes.reserve(static_cast<size_t>(size.QuadPart));
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr))
+            return ReadResult::Failed;
+        if (got == 0)
+            return ReadResult::Read;
+        bytes.append(buffer, got);
+    }
 }
 
 std::wstring DateTimeText(const SYSTEMTIME* at)
@@ -132,6 +192,8 @@ std::wstring DateTimeText(const SYSTEMTIME* at)
 
 std::wstring AppFolder()
 {
+    if (!g_appFolder.empty())
+        return g_appFolder;
     std::wstring path(32768, L'\0');
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     path.resize(length);
@@ -139,21 +201,59 @@ std::wstring AppFolder()
     return slash == std::wstring::npos ? L"." : path.substr(0, slash);
 }
 
-IniDocument LoadIniFile(const std::wstring& path)
+ListFileContent ReadListFile(const std::wstring& path, const CountedIniList* list)
 {
-    // Owned: an append that throws (out of memory) still closes the file.
-    const winhandle::KernelHandle file =
-        winhandle::OwnFile(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return {};
+    using State = ListFileContent::State;
     std::string bytes;
-    char buffer[65536];
-    DWORD got = 0;
-    while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
-        bytes.append(buffer, got);
-    return IniDocument(FromCodePage(bytes));
+    switch (ReadBytes(path, bytes)) {
+    case ReadResult::Missing:
+        return {State::Missing, false, {}};
+    case ReadResult::Failed:
+        return {State::Unreadable, false, {}};
+    case ReadResult::Read:
+        break;
+    }
+    const std::optional<std::wstring> text =
+        DecodeListText(bytes, [](std::string_view eightBit) { return FromCodePage(std::string(eightBit)); });
+    if (!text)
+        return {State::Unreadable, false, {}};
+    IniDocument doc(*text);
+    const bool whole = !list || HoldsWholeList(doc, *list);
+    return {whole ? State::Whole : State::Unreadable, true, std::move(doc)};
 }
+
+void KeepListFile(const std::wstring& path)
+{
+    const std::wstring key = SlotKey(path);
+    const std::lock_guard<std::mutex> lock(g_slotsMutex);
+    g_kept.insert(key);
+}
+
+bool ListFileKept(const std::wstring& path) { return IsKept(SlotKey(path)); }
+
+void RemoveLeftoverSaveFiles(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\tvx*.tmp").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<std::wstring> names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsSaveTempName(found.cFileName))
+            names.push_back(found.cFileName);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    for (const std::wstring& name : names) {
+        // Opened with no sharing, so a file a running save still writes (it holds it open)
+        // is passed over; closing the handle deletes the file.
+        HANDLE file = CreateFileW((folder + L"\\" + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+    }
+}
+
+IniDocument LoadIniFile(const std::wstring& path) { return std::move(ReadListFile(path, nullptr).doc); }
 
 void SaveIniFile(const std::wstring& path, const IniDocument& doc) { ReplaceFileBytes(path, ToCodePage(doc.Text())); }
 
@@ -165,7 +265,7 @@ std::wstring ReadIni(const std::wstring& path, std::wstring_view section, std::w
 void WriteIni(const std::wstring& path, std::wstring_view section, std::wstring_view key, std::wstring_view value)
 {
     try {
-        ChangeFile(path, [&](IniDocument& doc) { doc.Write(section, key, value); });
+        ChangeFile(path, nullptr, [&](IniDocument& doc) { doc.Write(section, key, value); });
     } catch (const base::Error&) {
         // a failed write goes unnoticed, as with the profile functions
     }
@@ -187,28 +287,29 @@ void CreateSettingsIni(const std::wstring& path) { SaveIniFile(path, NewSettings
 void AddFaveToIni(const std::wstring& path, int, const std::wstring& title, const std::wstring& password,
                   const std::wstring& host, const std::wstring& gameType)
 {
-    ChangeFile(path, [&](IniDocument& doc) { AppendFavorite(doc, {title, host, gameType, password}); });
+    ChangeFile(path, &kFavoritesList, [&](IniDocument& doc) { AppendFavorite(doc, {title, host, gameType, password}); });
 }
 
 void AddFaveFromQuickConnect(const std::wstring& path, const std::wstring& txtIP, const std::wstring& txtPort)
 {
     const std::wstring host = Host(txtIP, txtPort);
-    ChangeFile(path, [&](IniDocument& doc) { AppendFavorite(doc, {host, host, kUndefinedGameType, L""}); });
+    ChangeFile(path, &kFavoritesList,
+               [&](IniDocument& doc) { AppendFavorite(doc, {host, host, kUndefinedGameType, L""}); });
 }
 
 void AddFaveFromEditor(const std::wstring& path, const FaveEditorFields& editor)
 {
-    ChangeFile(path, [&](IniDocument& doc) { AppendFavorite(doc, FromEditor(editor)); });
+    ChangeFile(path, &kFavoritesList, [&](IniDocument& doc) { AppendFavorite(doc, FromEditor(editor)); });
 }
 
 void AddBuddyToIni(const std::wstring& path, int, const std::wstring& name, const std::wstring& lastServer)
 {
-    ChangeFile(path, [&](IniDocument& doc) { AppendBuddy(doc, {name, lastServer}); });
+    ChangeFile(path, &kBuddiesList, [&](IniDocument& doc) { AppendBuddy(doc, {name, lastServer}); });
 }
 
 void AddMirrorToIni(const std::wstring& path, const std::wstring& url)
 {
-    ChangeFile(path, [&](IniDocument& doc) { AppendMirror(doc, url); });
+    ChangeFile(path, &kMirrorsList, [&](IniDocument& doc) { AppendMirror(doc, url); });
 }
 
 void AddBuddy(const std::wstring& name, const std::wstring& lastServer, const ShowPopupFn& showPopup)
@@ -234,34 +335,56 @@ bool AddBuddy(const std::wstring& path, const std::wstring& name, const std::wst
 
 void UpdateFaveFromEditor(const std::wstring& path, const FaveEditorFields& editor)
 {
-    ChangeFile(path, [&](IniDocument& doc) { UpdateFavorite(doc, editor.txtID, FromEditor(editor)); });
+    ChangeFile(path, &kFavoritesList,
+               [&](IniDocument& doc) { UpdateFavorite(doc, editor.txtID, FromEditor(editor)); });
 }
 
 void saveFaves(const std::wstring& path, const std::vector<FavoriteEntry>& rows)
 {
-    SaveIniFile(path, FavoritesIniFor(rows));
+    if (!ListFileKept(path))
+        SaveIniFile(path, FavoritesIniFor(rows));
 }
 
 void saveBuddies(const std::wstring& path, const std::vector<BuddyEntry>& rows)
 {
-    SaveIniFile(path, BuddiesIniFor(rows));
+    if (!ListFileKept(path))
+        SaveIniFile(path, BuddiesIniFor(rows));
 }
 
 void saveMirrors(const std::wstring& path, const std::vector<std::wstring>& rows)
 {
-    SaveIniFile(path, MirrorsIniFor(rows, LoadIniFile(path)));
+    if (!ListFileKept(path))
+        SaveIniFile(path, MirrorsIniFor(rows, LoadIniFile(path)));
 }
 
-std::vector<FavoriteEntry> LoadFavorites(const std::wstring& path) { return FavoritesFrom(LoadIniFile(path)); }
+namespace {
+// The document of a list file for its loader; a file that cannot be read whole is kept and
+// gives an empty document (read once: a kept file is not read again).
+IniDocument LoadListDocument(const std::wstring& path, const CountedIniList& list)
+{
+    if (ListFileKept(path))
+        return {};
+    ListFileContent content = ReadListFile(path, &list);
+    if (content.state != ListFileContent::State::Unreadable)
+        return std::move(content.doc);
+    KeepListFile(path);
+    return {};
+}
+} // namespace
+
+std::vector<FavoriteEntry> LoadFavorites(const std::wstring& path)
+{
+    return FavoritesFrom(LoadListDocument(path, kFavoritesList));
+}
 
 std::vector<BuddyEntry> LoadBuddies(const std::wstring& path, int buddiesListCount)
 {
     if (buddiesListCount > 0)
         return {};
-    return BuddiesFrom(LoadIniFile(path));
+    return BuddiesFrom(LoadListDocument(path, kBuddiesList));
 }
 
-std::vector<std::wstring> LoadMirrors(const std::wstring& path) { return MirrorsFrom(LoadIniFile(path)); }
+std::vector<std::wstring> LoadMirrors(const std::wstring& path) { return MirrorsFrom(LoadListDocument(path, kMirrorsList)); }
 
 bool IsAlreadyFavorite(const std::vector<FavoriteEntry>& rows, std::wstring_view host, const ShowPopupFn& showPopup)
 {
@@ -419,4 +542,10 @@ bool ServersIni::dirty() const
 
 namespace core::listfiles_testing {
 void SetBeforeReplaceHook(std::function<void(const std::wstring& path)> hook) { g_beforeReplace = std::move(hook); }
+void SetAppFolder(const std::wstring& folder) { g_appFolder = folder; }
+void ForgetKeptFiles()
+{
+    const std::lock_guard<std::mutex> lock(g_slotsMutex);
+    g_kept.clear();
+}
 } // namespace core::listfiles_testing

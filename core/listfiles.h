@@ -18,10 +18,31 @@ namespace core {
 // The program's folder, without a trailing backslash; the program's one way to find it.
 std::wstring AppFolder();
 
-// A missing file reads as an empty document.
+// A list file as a read found it. Files are read as the profile functions read them: 8-bit
+// text, UTF-16 or UTF-8 after a byte-order mark, lines ended by CR LF, LF or CR alone.
+struct ListFileContent {
+    enum class State { Missing, Whole, Unreadable };
+    State state = State::Missing;
+    bool text = false; // the bytes were read to their end and are text of their form
+    IniDocument doc;   // that text; empty when there is none
+};
+// Whole when the file could be opened and read to its end, is text of one of those forms
+// and, for a counted list, holds the whole list (HoldsWholeList).
+ListFileContent ReadListFile(const std::wstring& path, const CountedIniList* list);
+
+// A list file that could not be read whole when it was loaded is kept as it is for the rest
+// of the run: the savers leave it alone and every other write refuses. Names the file.
+void KeepListFile(const std::wstring& path);
+bool ListFileKept(const std::wstring& path);
+
+// Deletes the temporary files a save left in `folder` when it was cut short (IsSaveTempName),
+// except those some program still has open; nothing else is touched.
+void RemoveLeftoverSaveFiles(const std::wstring& folder);
+
+// A missing or unreadable file reads as an empty document.
 IniDocument LoadIniFile(const std::wstring& path);
 // Replaces the file with the document's text in the system's 8-bit code page. Throws
-// base::Error (Fault::FileAccess) when it cannot.
+// base::Error (Fault::FileAccess) when it cannot, or when the file is kept.
 void SaveIniFile(const std::wstring& path, const IniDocument& doc);
 
 std::wstring ReadIni(const std::wstring& path, std::wstring_view section, std::wstring_view key);
@@ -49,7 +70,8 @@ struct FaveEditorFields {
 };
 
 // Appenders: the entry goes to section count+1 and the count goes up. base::Error
-// (Fault::NotANumber) when the count is no number (a missing file), passed to the caller.
+// (Fault::NotANumber) when the count is no number (a missing file), passed to the caller;
+// Fault::FileAccess, with the file unchanged, when it is kept or cannot be read whole now.
 void AddFaveToIni(const std::wstring& path, int rowIndex, const std::wstring& title, const std::wstring& password,
                   const std::wstring& host, const std::wstring& gameType);
 void AddFaveFromQuickConnect(const std::wstring& path, const std::wstring& txtIP, const std::wstring& txtPort);
@@ -69,13 +91,15 @@ bool AddBuddy(const std::wstring& path, const std::wstring& name, const std::wst
 // Rewrites the favourite of section editor.txtID; the count stays.
 void UpdateFaveFromEditor(const std::wstring& path, const FaveEditorFields& editor);
 
-// Savers: the whole file from the rows, whether or not the file exists.
+// Savers: the whole file from the rows, whether or not the file exists; nothing for a kept
+// file (the player was told once when it was loaded).
 void saveFaves(const std::wstring& path, const std::vector<FavoriteEntry>& rows);
 void saveBuddies(const std::wstring& path, const std::vector<BuddyEntry>& rows);
 // The mirror list's texts in order; "mirrorurl" stays with its mirror.
 void saveMirrors(const std::wstring& path, const std::vector<std::wstring>& rows);
 
-// Loaders: the rows for the list controls.
+// Loaders: the rows for the list controls. A file that cannot be read whole gives no row and
+// is kept.
 std::vector<FavoriteEntry> LoadFavorites(const std::wstring& path);
 // Nothing when the buddies list already has rows.
 std::vector<BuddyEntry> LoadBuddies(const std::wstring& path, int buddiesListCount);
@@ -124,6 +148,11 @@ namespace listfiles_testing {
 // Runs after the temporary file is complete and before it replaces `path`; a throw makes
 // the save fail there.
 void SetBeforeReplaceHook(std::function<void(const std::wstring& path)> hook);
+// The folder AppFolder gives (empty: the program's own again), so a test loads and saves
+// list files in a folder of its own.
+void SetAppFolder(const std::wstring& folder);
+// Forgets which files are kept.
+void ForgetKeptFiles();
 } // namespace listfiles_testing
 
 } // namespace core

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/error.h"
+#include "core/smallservices.h"
 #include "core/wholenumber.h"
 
 namespace core {
@@ -189,6 +190,140 @@ std::vector<std::wstring> MirrorsFrom(const IniDocument& doc)
             shown.push_back(entry.url + L"/");
     }
     return shown;
+}
+
+namespace {
+
+// One UTF-16 unit or a pair as the platform's wide characters hold it.
+void AppendCodePoint(std::wstring& text, char32_t point)
+{
+    if constexpr (sizeof(wchar_t) == 2) {
+        if (point >= 0x10000) {
+            point -= 0x10000;
+            text += static_cast<wchar_t>(0xD800 + (point >> 10));
+            text += static_cast<wchar_t>(0xDC00 + (point & 0x3FF));
+            return;
+        }
+    }
+    text += static_cast<wchar_t>(point);
+}
+
+bool IsHigh(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLow(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+std::optional<std::wstring> FromUtf16Le(std::string_view bytes)
+{
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    std::wstring text;
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        const char32_t unit = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (unit == 0 || IsLow(unit))
+            return std::nullopt;
+        if (!IsHigh(unit)) {
+            text += static_cast<wchar_t>(unit);
+            continue;
+        }
+        if (i + 3 >= bytes.size())
+            return std::nullopt;
+        const char32_t low = static_cast<unsigned char>(bytes[i + 2]) | static_cast<unsigned char>(bytes[i + 3]) << 8;
+        if (!IsLow(low))
+            return std::nullopt;
+        AppendCodePoint(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+    }
+    return text;
+}
+
+std::optional<std::wstring> FromUtf8(std::string_view bytes)
+{
+    std::wstring text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        size_t length = 0;
+        char32_t point = 0, least = 0;
+        if (lead == 0)
+            return std::nullopt;
+        if (lead < 0x80) {
+            length = 1, point = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, point = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, point = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, point = lead & 0x07, least = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (i + length > bytes.size())
+            return std::nullopt;
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            point = point << 6 | (next & 0x3F);
+        }
+        if (point < least || point > 0x10FFFF || IsHigh(point) || IsLow(point))
+            return std::nullopt;
+        AppendCodePoint(text, point);
+        i += length;
+    }
+    return text;
+}
+
+bool IsHexDigit(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F'); }
+
+} // namespace
+
+std::optional<std::wstring> DecodeListText(std::string_view bytes,
+                                           const std::function<std::wstring(std::string_view)>& fromCodePage)
+{
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
+        return FromUtf16Le(bytes.substr(2));
+    if (bytes.size() >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF')
+        return FromUtf8(bytes.substr(3));
+    if (bytes.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    return fromCodePage(bytes);
+}
+
+bool HoldsWholeList(const IniDocument& doc, const CountedIniList& list)
+{
+    if (!doc.HasKey(list.countSection, list.countKey))
+        return doc.Text().find_first_not_of(L" \t\r\n") == std::wstring::npos;
+    const auto count = ToInt16(doc.Read(list.countSection, list.countKey));
+    if (!count || *count < 0)
+        return false;
+    for (int i = 1; i <= *count; ++i)
+        if (!doc.HasSection(Section(i)))
+            return false;
+    return true;
+}
+
+std::wstring UnreadableListsMessage(const std::vector<std::wstring>& fileNames)
+{
+    std::wstring names;
+    for (size_t i = 0; i < fileNames.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == fileNames.size() ? L" and " : L", ";
+        names += fileNames[i];
+    }
+    return names + (fileNames.size() > 1 ? L" could not be read and are left unchanged."
+                                         : L" could not be read and is left unchanged.");
+}
+
+bool IsSaveTempName(std::wstring_view name)
+{
+    const std::wstring lower = AsciiLower(name);
+    if (lower.size() < 8 || lower.size() > 11 || lower.compare(0, 3, L"tvx") != 0 ||
+        lower.compare(lower.size() - 4, 4, L".tmp") != 0)
+        return false;
+    for (size_t i = 3; i < lower.size() - 4; ++i)
+        if (!IsHexDigit(lower[i]))
+            return false;
+    return true;
 }
 
 void WriteServerRecord(IniDocument& doc, int row, const StatusRow& server, std::wstring_view timeText)

@@ -3,6 +3,8 @@
 // write and what the loaders read. No file access here.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +109,22 @@ std::vector<FavoriteEntry> FavoritesFrom(const IniDocument& doc);
 std::vector<BuddyEntry> BuddiesFrom(const IniDocument& doc);
 std::vector<std::wstring> MirrorsFrom(const IniDocument& doc); // as the mirror list shows them
 std::vector<MirrorEntry> MirrorEntriesFrom(const IniDocument& doc);
+
+// The text of a list file's bytes, read as the profile functions read files: UTF-16 (little
+// endian) after its byte-order mark, UTF-8 after its mark, else 8-bit text in the system's
+// code page, which `fromCodePage` converts. Nothing when the bytes are no text of their
+// form: UTF-16 of an odd length or with a broken pair, UTF-8 that is not, NUL bytes.
+std::optional<std::wstring> DecodeListText(std::string_view bytes,
+                                           const std::function<std::wstring(std::string_view)>& fromCodePage);
+// Whether a list file's document holds the whole list: a count from 0 to 32767 and a section
+// for each of its entries, or nothing but blank lines (an empty file). A file that does not
+// is never written over.
+bool HoldsWholeList(const IniDocument& doc, const CountedIniList& list);
+// The one notice of start-up for list files that could not be read ("favorites.ini").
+std::wstring UnreadableListsMessage(const std::vector<std::wstring>& fileNames);
+// A name the list files' saves give their temporary files: "tvx", one to four hexadecimal
+// digits, ".tmp", in any case.
+bool IsSaveTempName(std::wstring_view name);
 
 // One servers.ini record (ServerIniFields) and the "SERVERCOUNT" keys.
 void WriteServerRecord(IniDocument& doc, int row, const StatusRow& server, std::wstring_view timeText);

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -170,12 +171,14 @@ public:
                 return w.window;
         return nullptr;
     }
-    bool splashShown() const
+    bool splashShown() const { return splash() != nullptr; }
+    // The shown splash, if any.
+    HWND splash() const
     {
         for (const TopWindow& w : windows())
             if (w.visible && w.caption.rfind(L"Pellow's Torvane  X- Version ", 0) == 0)
-                return true;
-        return false;
+                return w.window;
+        return nullptr;
     }
 
 private:
@@ -359,4 +362,52 @@ TEST_F(Program, BackgroundPictureThatCannotBeLoadedIsSkipped)
             PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_TRUE(copy.ended(10000));
     }
+}
+
+TEST_F(Program, ClosingTheSplashBringsTheMainWindowAtOnceAndTheProgramEndsWithIt)
+{
+    struct Way {
+        const char* name;
+        UINT message;
+        WPARAM w;
+    } ways[] = {{"WM_CLOSE", WM_CLOSE, 0}, {"Alt+F4", WM_SYSCOMMAND, SC_CLOSE}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Copy copy(folder.path());
+        ASSERT_TRUE(copy.started());
+        HWND splash = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (splash = copy.splash()) != nullptr; }));
+        const ULONGLONG closedAt = GetTickCount64();
+        PostMessageW(splash, way.message, way.w, 0);
+        // The main window loads (its whole start-up) and shows; the splash has gone.
+        ASSERT_TRUE(WaitFor([&] { return copy.mainWindow() != nullptr; }));
+        const ULONGLONG handedOver = GetTickCount64() - closedAt;
+        std::printf("%s: main window %llu ms after the splash's close\n", way.name, handedOver);
+        EXPECT_FALSE(copy.splashShown());
+        PostMessageW(copy.mainWindow(), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(copy.ended(10000));
+    }
+    // A start after those.
+    setParameter(core::setting::splash, L"1");
+    Copy again(folder.path());
+    ASSERT_TRUE(WaitFor([&] { return again.mainWindow() != nullptr; }));
+    PostMessageW(again.mainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(again.ended(10000));
+}
+
+TEST_F(Program, LeftoversOfASaveCutShortAreGoneAfterTheNextStart)
+{
+    setParameter(core::setting::splash, L"1");
+    WriteText(folder.file(L"tvx1F3A.tmp"), "[TORVANE FAVORITES]\r\n[FAVECOUNT]\r\n");
+    const std::map<std::wstring, std::string> others{
+        {L"notes.tmp", "mine"}, {L"tvxnotes.tmp", "mine too"}, {L"tvx1F3A.txt", "and this"}};
+    for (const auto& [name, text] : others)
+        WriteText(folder.file(name), text);
+    Copy copy(folder.path());
+    ASSERT_TRUE(WaitFor([&] { return copy.mainWindow() != nullptr; }));
+    EXPECT_FALSE(core::PathExists(folder.file(L"tvx1F3A.tmp")));
+    for (const auto& [name, text] : others)
+        EXPECT_EQ(testsupport::ReadFileBytes(folder.file(name)), text);
+    PostMessageW(copy.mainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(copy.ended(10000));
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/apperror.h"
@@ -16,7 +18,11 @@ using testsupport::ReadFileBytes;
 
 class ListFilesOnDisk : public testing::Test {
 protected:
-    void TearDown() override { core::listfiles_testing::SetBeforeReplaceHook(nullptr); }
+    void TearDown() override
+    {
+        core::listfiles_testing::SetBeforeReplaceHook(nullptr);
+        core::listfiles_testing::ForgetKeptFiles();
+    }
     std::wstring path(const wchar_t* name) const { return scratch_.file(name); }
     // Files in the scratch folder other than `keep`.
     int OtherFiles(const std::wstring& keep) const
@@ -78,6 +84,115 @@ TEST_F(ListFilesOnDisk, CreatorAndAppendersWriteTheGoldenFiles)
     EXPECT_TRUE(core::PathExists(settings));
     EXPECT_FALSE(core::PathExists(path(L"missing.ini")));
     EXPECT_FALSE(core::PathExists(scratch_.path())) << "a folder is no file";
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// Held open by another program with no sharing, until the object goes.
+struct HeldOpen {
+    explicit HeldOpen(const std::wstring& path)
+        : handle(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~HeldOpen() { release(); }
+    void release()
+    {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(std::exchange(handle, INVALID_HANDLE_VALUE));
+    }
+    HANDLE handle;
+};
+
+std::string RandomBytes(size_t size)
+{
+    std::string bytes(size, '\0');
+    unsigned state = 12345;
+    for (char& b : bytes) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+TEST_F(ListFilesOnDisk, AFileThatCouldNotBeReadWholeIsNeverWrittenOver)
+{
+    std::string sixtyFourThousand = "[TORVANE FAVORITES]\r\n[FAVECOUNT]\r\nFavorites=40000\r\n";
+    sixtyFourThousand += "[1]\r\nname=First\r\nhostname=1.1.1.1:1\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool heldOpen;
+    } cases[] = {
+        {"random bytes", RandomBytes(65536), false},
+        {"count above 32767", sixtyFourThousand, false},
+        {"count beyond the sections", "[TORVANE FAVORITES]\r\n[FAVECOUNT]\r\nFavorites=3\r\n[1]\r\nname=A\r\n", false},
+        {"held open with no sharing", kTwoFavourites, true},
+    };
+    for (const Case& c : cases) {
+        const std::wstring faves = path(L"favorites.ini");
+        WriteBytes(faves, c.bytes);
+        auto held = std::make_unique<HeldOpen>(faves);
+        if (!c.heldOpen)
+            held->release();
+        EXPECT_TRUE(core::LoadFavorites(faves).empty()) << c.name;
+        EXPECT_TRUE(core::ListFileKept(faves)) << c.name;
+        held.reset();
+        // The savers leave it quietly; the other writers refuse.
+        core::saveFaves(faves, {{L"New", L"2.2.2.2:2", L"CTF", L""}});
+        EXPECT_THROW(core::AddFaveToIni(faves, 1, L"New", L"", L"2.2.2.2:2", L"CTF"), base::Error) << c.name;
+        EXPECT_THROW(core::UpdateFaveFromEditor(faves, {L"1", L"N", L"2.2.2.2", L"2", L"CTF", L""}), base::Error);
+        EXPECT_THROW(core::CreateFavoritesIni(faves), base::Error) << c.name;
+        EXPECT_TRUE(ReadFileBytes(faves) == c.bytes) << c.name;
+        EXPECT_EQ(OtherFiles(faves), 0) << c.name;
+        core::listfiles_testing::ForgetKeptFiles();
+        DeleteFileW(faves.c_str());
+    }
+}
+
+TEST_F(ListFilesOnDisk, AnAppendGoesInOnlyOverAWholeRead)
+{
+    // Not loaded, so not kept: each append reads the file whole first.
+    const std::wstring buddies = path(L"buddies.ini");
+    const std::string short_ = "[TORVANE MOFOS]\r\n[MOFOCOUNT]\r\nBuddies=4\r\n[1]\r\nbuddyname=A\r\nlastserver=\r\n";
+    WriteBytes(buddies, short_);
+    EXPECT_FALSE(core::AddBuddy(buddies, L"New", L"", nullptr));
+    EXPECT_EQ(ReadFileBytes(buddies), short_);
+    {
+        const std::string whole = "[TORVANE MOFOS]\r\n[MOFOCOUNT]\r\nBuddies=0\r\n";
+        WriteBytes(buddies, whole);
+        HeldOpen held(buddies);
+        EXPECT_FALSE(core::AddBuddy(buddies, L"New", L"", nullptr));
+        held.release();
+        EXPECT_EQ(ReadFileBytes(buddies), whole);
+    }
+    // CR alone: read as entries, written back in the program's own form.
+    WriteBytes(buddies, "[TORVANE MOFOS]\r[MOFOCOUNT]\rBuddies=1\r[1]\rbuddyname=A\rlastserver=1.2.3.4:5\r");
+    EXPECT_TRUE(core::AddBuddy(buddies, L"New", L"", nullptr));
+    EXPECT_EQ(ReadFileBytes(buddies), "[TORVANE MOFOS]\r\n[MOFOCOUNT]\r\nBuddies=2\r\n[1]\r\nbuddyname=A\r\n"
+                                      "lastserver=1.2.3.4:5\r\n[2]\r\nbuddyname=New\r\nlastserver=\r\n");
+}
+
+TEST_F(ListFilesOnDisk, LeftoversOfASaveGoAndNothingElse)
+{
+    const std::wstring folder = scratch_.path().substr(0, scratch_.path().size() - 1);
+    for (const wchar_t* name : {L"tvx1A2B.tmp", L"TVX9.TMP", L"tvxC3.tmp", L"tvxnote.tmp", L"other.tmp", L"tvx12345.tmp",
+                                L"favorites.ini"})
+        WriteBytes(path(name), "x");
+    {
+        HeldOpen writing(path(L"tvxC3.tmp")); // a save under way
+        core::RemoveLeftoverSaveFiles(folder);
+    }
+    EXPECT_FALSE(core::PathExists(path(L"tvx1A2B.tmp")));
+    EXPECT_FALSE(core::PathExists(path(L"TVX9.TMP")));
+    for (const wchar_t* name : {L"tvxC3.tmp", L"tvxnote.tmp", L"other.tmp", L"tvx12345.tmp", L"favorites.ini"})
+        EXPECT_EQ(ReadFileBytes(path(name)), "x") << static_cast<const void*>(name);
 }
 
 TEST_F(ListFilesOnDisk, AppendingToAMissingFileFailsBeforeWriting)

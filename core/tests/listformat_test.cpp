@@ -254,3 +254,137 @@ TEST(ListFiles, FavouriteLookupIsExact)
 }
 
 } // namespace
+
+namespace {
+
+// 8-bit text as the tests' code page gives it: Latin-1.
+std::wstring Latin1(std::string_view bytes) { return std::wstring(bytes.begin(), bytes.end()); }
+
+std::string Utf16(std::wstring_view text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (wchar_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>((c >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+const wchar_t kTwoFaves[] = L"[TORVANE FAVORITES]\r\n[FAVECOUNT]\r\nFavorites=2\r\n"
+                            L"[1]\r\nname=Home\r\nhostname=127.0.0.1:2302\r\ngametype=CTF\r\npassword=\r\n"
+                            L"[2]\r\nname=Lan\r\nhostname=10.0.0.9:2305\r\ngametype=Slayer\r\npassword=pw\r\n";
+
+std::wstring WithLineEnds(std::wstring_view text, std::wstring_view end)
+{
+    std::wstring out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t crlf = text.find(L"\r\n", at);
+        out += text.substr(at, crlf - at);
+        out += end;
+        at = crlf + 2;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ListFileText, EveryFormOfTheProfileFunctionsReadsAsTheSameList)
+{
+    const std::vector<core::FavoriteEntry> expected{{L"Home", L"127.0.0.1:2302", L"CTF", L""},
+                                                    {L"Lan", L"10.0.0.9:2305", L"Slayer", L"pw"}};
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases{
+        {"CR LF", Narrow(kTwoFaves)},
+        {"LF", Narrow(WithLineEnds(kTwoFaves, L"\n"))},
+        {"CR alone", Narrow(WithLineEnds(kTwoFaves, L"\r"))},
+        {"UTF-16 LE with its mark", Utf16(kTwoFaves)},
+        {"UTF-16 with CR alone", Utf16(WithLineEnds(kTwoFaves, L"\r"))},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + Narrow(WithLineEnds(kTwoFaves, L"\n"))},
+    };
+    for (const Case& c : cases) {
+        const auto text = core::DecodeListText(c.bytes, Latin1);
+        ASSERT_TRUE(text) << c.name;
+        const core::IniDocument doc(*text);
+        EXPECT_TRUE(core::HoldsWholeList(doc, core::kFavoritesList)) << c.name;
+        EXPECT_EQ(core::FavoritesFrom(doc), expected) << c.name;
+        // Written back in the program's own form.
+        EXPECT_EQ(core::FavoritesIniFor(core::FavoritesFrom(doc)).Text(), kTwoFaves) << c.name;
+    }
+}
+
+TEST(ListFileText, BytesThatAreNoTextOfTheirFormGiveNothing)
+{
+    const std::string utf8Mark = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool text;
+    } cases[] = {
+        {"8-bit with a NUL", std::string("[A]\r\nx=1\0\r\n", 12), false},
+        {"UTF-16 of an odd length", Utf16(L"[A]") + "x", false},
+        {"UTF-16 with a lone low half", Utf16(L"[A]") + std::string("\x00\xDC", 2), false},
+        {"UTF-16 with a NUL", Utf16(L"[A]") + std::string("\0\0", 2), false},
+        {"UTF-8 cut short", utf8Mark + "name=\xC3", false},
+        {"UTF-8 too long a form", utf8Mark + "\xC0\xAF", false},
+        {"UTF-8 of a surrogate", utf8Mark + "\xED\xA0\x80", false},
+        {"UTF-8 two and three bytes", utf8Mark + "\xC3\xA9\xE2\x82\xAC", true},
+        {"8-bit high letters", "name=\xE9\xFF", true},
+        {"empty", "", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(core::DecodeListText(c.bytes, Latin1).has_value(), c.text) << c.name;
+    EXPECT_EQ(*core::DecodeListText(utf8Mark + "\xC3\xA9\xE2\x82\xAC", Latin1), L"\u00E9\u20AC");
+}
+
+TEST(ListFileText, OnlyAWholeListCounts)
+{
+    const std::wstring head = L"[TORVANE MOFOS]\r\n[MOFOCOUNT]\r\n";
+    auto sections = [](int n) {
+        std::wstring text;
+        for (int i = 1; i <= n; ++i)
+            text += L"[" + std::to_wstring(i) + L"]\r\nbuddyname=B" + std::to_wstring(i) + L"\r\nlastserver=\r\n";
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::wstring text;
+        bool whole;
+    } cases[] = {
+        {"count and its sections", head + L"Buddies=3\r\n" + sections(3), true},
+        {"stale sections after the count", head + L"Buddies=2\r\n" + sections(3), true},
+        {"count 0", head + L"Buddies=0\r\n", true},
+        {"an empty file", L"", true},
+        {"blank lines only", L"\r\n  \r\n\t\r\n", true},
+        {"count beyond the sections", head + L"Buddies=5\r\n" + sections(3), false},
+        {"a section missing in between", head + L"Buddies=2\r\n[2]\r\nbuddyname=x\r\n", false},
+        {"count above 32767", head + L"Buddies=40000\r\n" + sections(3), false},
+        {"negative count", head + L"Buddies=-1\r\n", false},
+        {"count no number", head + L"Buddies=many\r\n", false},
+        {"empty count", head + L"Buddies=\r\n", false},
+        {"text with no count", L"[TORVANE MOFOS]\r\nsomething\r\n", false},
+        {"another list's count", L"[FAVECOUNT]\r\nFavorites=0\r\n", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(core::HoldsWholeList(core::IniDocument(c.text), core::kBuddiesList), c.whole) << c.name;
+}
+
+TEST(ListFileText, TheNoticeNamesEveryUnreadableFile)
+{
+    EXPECT_EQ(core::UnreadableListsMessage({L"favorites.ini"}), L"favorites.ini could not be read and is left unchanged.");
+    EXPECT_EQ(core::UnreadableListsMessage({L"favorites.ini", L"buddies.ini"}),
+              L"favorites.ini and buddies.ini could not be read and are left unchanged.");
+    EXPECT_EQ(core::UnreadableListsMessage({L"a.ini", L"b.ini", L"c.ini"}),
+              L"a.ini, b.ini and c.ini could not be read and are left unchanged.");
+}
+
+TEST(ListFileText, SaveTemporaryNames)
+{
+    for (const wchar_t* name : {L"tvx1.tmp", L"tvx1A2B.tmp", L"TVXFFFF.TMP", L"tvxbeef.Tmp"})
+        EXPECT_TRUE(core::IsSaveTempName(name)) << static_cast<const void*>(name);
+    for (const wchar_t* name : {L"tvx.tmp", L"tvx12345.tmp", L"tvxnote.tmp", L"tvx1A2B.tmp.bak", L"atvx1.tmp",
+                                L"tvx1A2B.txt", L"favorites.ini"})
+        EXPECT_FALSE(core::IsSaveTempName(name)) << static_cast<const void*>(name);
+}
