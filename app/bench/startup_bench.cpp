@@ -1,7 +1,8 @@
 // Benchmark (not a test): the browser's start-up, from starting the process to its main
-// window on the screen, with the splash disabled and a game folder known. Alternates a start
-// with 500 favourites and 200 buddies and a start with empty lists, each from a folder of
-// its own, and prints the medians, their ratio and the machine's load before and after.
+// window on the screen, with the splash disabled and a game folder known. Takes turns with a
+// start with 500 favourites and 200 buddies, one with empty lists and one with a player's
+// list of 10,000 favourites, each from a folder of its own, and prints the medians, their
+// ratios to the empty start and the machine's load before and after.
 //
 //   startup_bench.exe [runs]      (default 5 of each)
 // Uses torvanex_probe.exe beside it: the program with its settings below a key of its own.
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr wchar_t kRoot[] = L"Software\\TorvaneXBench";
+// A player's long list.
+constexpr int kLargeList = 10000;
 
 std::string Favourites(int count)
 {
@@ -140,27 +143,33 @@ int wmain(int argc, wchar_t** argv)
 
     const std::wstring full = MakeFolder(L"torvanex-bench-full-", 500, 200);
     const std::wstring empty = MakeFolder(L"torvanex-bench-empty-", 0, 0);
+    const std::wstring large = MakeFolder(L"torvanex-bench-large-", kLargeList, 0);
     const std::string loadBefore = bench::LoadAverage();
     StartOnce(empty); // warms the disk cache and Wine's start
-    std::vector<double> fullTimes, emptyTimes;
+    std::vector<double> fullTimes, emptyTimes, largeTimes;
     for (int i = 0; i < runs; ++i) {
         fullTimes.push_back(StartOnce(full));
         emptyTimes.push_back(StartOnce(empty));
+        largeTimes.push_back(StartOnce(large));
     }
     const std::string loadAfter = bench::LoadAverage();
     RegDeleteTreeW(HKEY_CURRENT_USER, kRoot);
     RemoveFolder(full);
     RemoveFolder(empty);
+    RemoveFolder(large);
 
-    if (std::count(fullTimes.begin(), fullTimes.end(), -1.0) || std::count(emptyTimes.begin(), emptyTimes.end(), -1.0)) {
-        std::printf("a start failed: no main window\n");
-        return 1;
-    }
-    const double fullMs = Median(fullTimes), emptyMs = Median(emptyTimes);
+    for (const auto* times : {&fullTimes, &emptyTimes, &largeTimes})
+        if (std::count(times->begin(), times->end(), -1.0)) {
+            std::printf("a start failed: no main window\n");
+            return 1;
+        }
+    const double fullMs = Median(fullTimes), emptyMs = Median(emptyTimes), largeMs = Median(largeTimes);
     std::printf("start to shown main window (splash off), median of %d:\n", runs);
     std::printf("  500 favourites, 200 buddies: %.0f ms\n", fullMs);
     std::printf("  empty lists:                 %.0f ms\n", emptyMs);
-    std::printf("  ratio: %.2f\n", emptyMs > 0 ? fullMs / emptyMs : 0.0);
+    std::printf("  10,000 favourites:           %.0f ms\n", largeMs);
+    std::printf("  ratio to the empty start: %.2f (500 and 200), %.2f (10,000)\n", emptyMs > 0 ? fullMs / emptyMs : 0.0,
+                emptyMs > 0 ? largeMs / emptyMs : 0.0);
     std::printf("  load (1, 5, 15 min) before: %s\n  after: %s\n", loadBefore.c_str(), loadAfter.c_str());
     return 0;
 }
