@@ -37,7 +37,8 @@ AppError ToAppError(const Error& error);
 
 // Runs one step of a handler and gives the error its trap sees, or nothing when the step
 // ends normally: a numbered error as it is, a layer's failure through ToAppError, running
-// out of memory as 7, any other failure as 5 (with the text it carries, when it has one).
+// out of memory as 7, any other failure as 5 (with the text it carries, when it has one,
+// read as UTF-8 as base::Error writes it).
 template <typename Step>
 std::optional<AppError> RunTrapped(Step&& step)
 {
@@ -51,8 +52,7 @@ std::optional<AppError> RunTrapped(Step&& step)
     } catch (const std::bad_alloc&) {
         return AppError(7, L"Out of memory");
     } catch (const std::exception& e) {
-        const std::string what = e.what();
-        return AppError(5, std::wstring(what.begin(), what.end()));
+        return AppError(5, FromUtf8(e.what()));
     } catch (...) {
         return AppError(5, L"Invalid procedure call or argument");
     }

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace base {
 
@@ -32,5 +33,9 @@ private:
 
 // Wide text as UTF-8 (UTF-16 or UTF-32 wide characters, as the compiler has them).
 std::string Utf8(const std::wstring& text);
+
+// UTF-8 bytes as wide text; a byte that does not start a whole, shortest, valid sequence
+// becomes U+FFFD.
+std::wstring FromUtf8(std::string_view bytes);
 
 } // namespace base

@@ -1,5 +1,7 @@
 #include "maps/zipreader.h"
 
+#include "base/error.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -93,19 +95,6 @@ constexpr char16_t kCp437High[128] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void AppendCodePoint(std::wstring& out, char32_t cp)
-{
-    if constexpr (sizeof(wchar_t) == 2) {
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<wchar_t>(0xD800 + (cp >> 10));
-            out += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
-            return;
-        }
-    }
-    out += static_cast<wchar_t>(cp);
-}
-
 } // namespace
 
 bool MemorySource::read(std::uint64_t offset, void* into, std::size_t count)
@@ -140,48 +129,7 @@ std::wstring DecodeCp437(std::string_view bytes)
     return out;
 }
 
-std::wstring DecodeUtf8(std::string_view bytes)
-{
-    constexpr char32_t kReplacement = 0xFFFD;
-    std::wstring out;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        char32_t smallest = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1, cp = lead & 0x1F, smallest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, cp = lead & 0x0F, smallest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, cp = lead & 0x07, smallest = 0x10000;
-        } else {
-            AppendCodePoint(out, kReplacement);
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        bool good = true;
-        for (int k = 0; k < extra; ++k, ++j) {
-            if (j >= bytes.size() || (static_cast<unsigned char>(bytes[j]) & 0xC0) != 0x80) {
-                good = false;
-                break;
-            }
-            cp = cp << 6 | (static_cast<unsigned char>(bytes[j]) & 0x3F);
-        }
-        if (!good || cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            AppendCodePoint(out, kReplacement);
-            i = good ? j : i + 1;
-            continue;
-        }
-        AppendCodePoint(out, cp);
-        i = j;
-    }
-    return out;
-}
+std::wstring DecodeUtf8(std::string_view bytes) { return base::FromUtf8(bytes); }
 
 std::optional<std::vector<Entry>> ReadDirectory(ByteSource& source, std::string* error)
 {

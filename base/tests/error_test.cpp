@@ -46,6 +46,9 @@ TEST(RunTrapped, GivesTheErrorATrapShowsForWhatAStepThrows)
         {"layer", [] { throw base::Error(base::Fault::NotANumber, L"abc"); }, 13, L"Type mismatch"},
         {"memory", [] { throw std::bad_alloc(); }, 7, L"Out of memory"},
         {"other", [] { throw std::runtime_error("bad state"); }, 5, L"bad state"},
+        // Its text is UTF-8, as base::Error writes it.
+        {"other in UTF-8", [] { throw std::runtime_error("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"); }, 5,
+         L"caf\u00e9 \u20ac \U0001F600"},
         {"not an exception", [] { throw 42; }, 5, L"Invalid procedure call or argument"},
     };
     for (const Case& c : cases) {
@@ -68,4 +71,24 @@ TEST(Utf8, EncodesEveryPlaneAndReplacesLoneHalves)
     std::wstring lone(1, static_cast<wchar_t>(0xD800));
     lone += L'x';
     EXPECT_EQ(base::Utf8(lone), "\xef\xbf\xbdx");
+}
+
+TEST(FromUtf8, DecodesWhatUtf8WritesAndReplacesEachBadByte)
+{
+    for (const std::wstring text : {L"", L"cannot open C:\\x", L"caf\u00e9 \u20ac", L"\U0001F600 \uFFFD"})
+        EXPECT_EQ(base::FromUtf8(base::Utf8(text)), text);
+    struct Case {
+        const char* bytes;
+        const wchar_t* text;
+    } cases[] = {
+        {"a\xe9" "b", L"a\uFFFDb"},         // a code-page byte
+        {"\xc3", L"\uFFFD"},                 // cut short
+        {"\xe2\x82", L"\uFFFD\uFFFD"},      // cut short, each byte on its own
+        {"\xc0\xaf", L"\uFFFD"},             // an overlong "/"
+        {"\xed\xa0\x80", L"\uFFFD"},         // a surrogate half
+        {"\xf4\x90\x80\x80", L"\uFFFD"},     // above U+10FFFF
+        {"\x80x", L"\uFFFDx"},               // a lone continuation byte
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(base::FromUtf8(c.bytes), c.text) << c.bytes;
 }
