@@ -31,6 +31,14 @@ constexpr SettingKey kSettingKeys[] = {
     {L"fraglimit", L"Frag Limit", false},   {L"player_flags", L"player_flags", false},
 };
 
+// The keys whose value the reading needs at once: cut off after one of them, the reply is
+// not read.
+bool StopsReadingWithoutValue(std::wstring_view key)
+{
+    return key == L"player_flags" || key == L"score_t0" || key == L"score_t1" || key == L"numplayers" ||
+           key == L"maxplayers";
+}
+
 const SettingKey* FindSettingKey(std::wstring_view key)
 {
     for (const auto& entry : kSettingKeys)
@@ -83,9 +91,11 @@ std::optional<DetailReply> ParseDetailReply(std::wstring_view datagram)
     for (std::size_t i = 0; i < split.pairs.size(); ++i) {
         const auto& [key, value, hasValue] = split.pairs[i];
         if (!hasValue) {
-            if (key.empty())
-                continue; // a closing "\"
-            return std::nullopt; // cut short
+            // A reply cut short after one of these keys is not read; after any other key
+            // (or a closing "\") the key sets nothing and the rest stands.
+            if (StopsReadingWithoutValue(key))
+                return std::nullopt;
+            continue;
         }
         if (key == L"player_flags") {
             reply.flagsText = value;

@@ -58,7 +58,8 @@ struct DetailReply {
 
 // Nothing when the reply cannot be read: no field at all (an empty datagram), more than 32768
 // fields, a team score or player count that is not a 16-bit whole number, or a last key
-// without its value.
+// without its value that is "player_flags", "score_t0", "score_t1", "numplayers" or
+// "maxplayers". Any other last key without its value sets nothing.
 std::optional<DetailReply> ParseDetailReply(std::wstring_view datagram);
 
 // The main window's caption for a reply; "Server is full." only off the Servers tab.

@@ -158,9 +158,6 @@ TEST(DetailReply, UnreadableRepliesGiveNothing)
         L"\\hostname\\S\\numplayers\\two",
         L"\\hostname\\S\\score_t0\\1.5x",
         L"\\hostname\\S\\score_t1\\40000",
-        L"\\hostname\\S\\numplayers\\2\\maxplayers",
-        L"\\hostname\\S\\numplayers\\2\\player_flags",
-        L"\\hostname\\S\\fraglimit\\3\\gamever",
     };
     for (const auto& c : cases)
         EXPECT_FALSE(ParseDetailReply(c)) << c;
@@ -171,6 +168,56 @@ TEST(DetailReply, UnreadableRepliesGiveNothing)
     EXPECT_FALSE(ParseDetailReply(huge)); // 32769 fields
     huge.resize(huge.size() - 4);
     EXPECT_TRUE(ParseDetailReply(huge)); // 32767 fields
+}
+
+TEST(DetailReply, ALastKeyWithoutItsValue)
+{
+    const DetailReply whole = Parsed(ExampleReply());
+    struct Case {
+        const wchar_t* key;
+        bool readable;
+    } cases[] = {
+        // The reading needs these keys' values: cut off after one, the reply is not read.
+        {L"player_flags", false},
+        {L"score_t0", false},
+        {L"score_t1", false},
+        {L"numplayers", false},
+        {L"maxplayers", false},
+        // Any other key sets nothing: settings, players, scores and labels stay as without it.
+        {L"fraglimit", true},
+        {L"gamever", true},
+        {L"mapname", true},
+        {L"password", true},
+        {L"player_2", true},
+        {L"score_0", true},
+        {L"team_1", true},
+        {L"ping_0", true},
+        {L"odd", true},
+        {L"", true}, // a closing "\"
+    };
+    for (const Case& c : cases) {
+        const std::wstring datagram = ExampleReply() + L"\\" + c.key;
+        const auto reply = ParseDetailReply(datagram);
+        ASSERT_EQ(reply.has_value(), c.readable) << c.key;
+        if (!reply)
+            continue;
+        EXPECT_EQ(reply->settings, whole.settings) << c.key;
+        EXPECT_EQ(reply->players, whole.players) << c.key;
+        EXPECT_EQ(reply->redScore, whole.redScore) << c.key;
+        EXPECT_EQ(reply->blueScore, whole.blueScore) << c.key;
+        EXPECT_EQ(reply->statusLine, whole.statusLine) << c.key;
+        EXPECT_EQ(reply->playersLabel, whole.playersLabel) << c.key;
+        EXPECT_EQ(reply->mapLabel, whole.mapLabel) << c.key;
+        EXPECT_EQ(reply->flagsText, whole.flagsText) << c.key;
+        EXPECT_FALSE(reply->passwordRequired) << c.key;
+        EXPECT_TRUE(reply->gameSettings) << c.key;
+    }
+    // A reply of its name and a last key alone is read: nothing of it is set.
+    const auto bare = ParseDetailReply(L"\\hostname\\S\\fraglimit");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->serverName, L"S");
+    EXPECT_TRUE(bare->settings.empty());
+    EXPECT_TRUE(bare->players.empty());
 }
 
 TEST(DetailReply, MalformedFlagsFailOnlyTheirDecoding)
