@@ -522,10 +522,16 @@ void RowModel::ApplyOwnLook(int i)
 void RowModel::SelectIndex(long index)
 {
     RequireRow(index);
-    const int s = CurrentRow();
-    const int n = static_cast<int>(index);
-    if (n == s)
+    if (static_cast<int>(index) == CurrentRow())
         return;
+    MakeSingleSelection(static_cast<int>(index));
+}
+
+// SelectIndex's steps without its early return: the current row, too, becomes the single
+// selected row, with its look, brought into view.
+void RowModel::MakeSingleSelection(int n)
+{
+    const int s = CurrentRow();
     at(s).shpSelected.visible = false;
     at(n).shpSelected.visible = true;
     if (s > 0) {
@@ -769,19 +775,20 @@ void RowModel::Press(int index, int button)
 {
     if (!IsRow(index))
         return;
-    if (button == kLeftButton) {
+    // A plain click makes the row the single selected one even when it is the current row
+    // already: it ends a multiple selection and brings the row into view.
+    const auto select = [&] {
         if (MultiSelect)
             MS(index);
         else
-            SelectIndex(index);
+            MakeSingleSelection(index);
+    };
+    if (button == kLeftButton) {
+        select();
         return;
     }
-    if (!at(index).marked()) {
-        if (MultiSelect)
-            MS(index);
-        else
-            SelectIndex(index);
-    }
+    if (!at(index).marked())
+        select();
     if (Selected != index)
         Selected = static_cast<int16_t>(index);
     events_.Changed();

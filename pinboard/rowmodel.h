@@ -412,6 +412,7 @@ private:
     void PlaceTitle(int index);
     void SelectedLook(int index, bool rangeLines, int rangeEnd);
     void NormalLook(int index);
+    void MakeSingleSelection(int index);
     void RestorePlain(int index);
     void ApplyOwnLook(int index);
     void KeepListInView();

@@ -433,6 +433,51 @@ TEST_F(ModelFixture, DeleteRemovesTheMarkedRows)
     EXPECT_EQ(model.ListCount(), 2);
 }
 
+TEST_F(ModelFixture, APlainClickOnTheCurrentRowEndsAMultipleSelection)
+{
+    Fill(5);
+    model.Press(2, 1);
+    CtrlClick(4);
+    ASSERT_EQ(Marked(), (std::vector<int>{2, 4}));
+    model.Press(2, 1); // Ctrl released
+    EXPECT_EQ(Marked(), (std::vector<int>{2}));
+    EXPECT_FALSE(model.ZačetMS);
+    EXPECT_EQ(model.Selected, 2);
+    ExpectLooksFollowState();
+    model.KeyDown(kDelete, 0);
+    EXPECT_EQ(Titles(), (std::vector<std::wstring>{L"Server 1", L"Server 3", L"Server 4", L"Server 5"}));
+
+    // A current row the host set without its look gets the look, and is brought into view.
+    RecordedEvents tallEvents;
+    RowModel tall(measurer, tallEvents, 18); // a row pitch of 20
+    tall.SetControlSize(300, 100);
+    for (int i = 0; i < 20; ++i)
+        tall.AddItem(L"", L"", L"h", L"t");
+    tall.Press(1, 1);
+    tall.Selected = 10;
+    tall.Press(10, 1);
+    EXPECT_EQ(tall.picFaves.top, -101);
+    EXPECT_TRUE(tall.row(10).marked());
+    EXPECT_TRUE(tall.row(10).shpSelected.visible);
+    EXPECT_FALSE(tall.row(1).marked());
+}
+
+TEST_F(ModelFixture, EnterDuringAMultipleSelectionEndsItAndActivatesTheCurrentRow)
+{
+    Fill(5);
+    model.Press(2, 1);
+    model.KeyDown(kCtrlKey, 2);
+    model.Press(4, 1);
+    model.KeyDown(kEnter, 2); // Ctrl still held
+    EXPECT_EQ(Marked(), (std::vector<int>{2}));
+    EXPECT_FALSE(model.ZačetMS);
+    EXPECT_TRUE(JoinLines().empty());
+    EXPECT_EQ(model.Querying, 2);
+    EXPECT_EQ(events.log, (std::vector<std::wstring>{L"Query:CTF 2"}));
+    ExpectLooksFollowState();
+    EXPECT_TRUE(model.MultiSelect) << "Ctrl is still held";
+}
+
 TEST_F(ModelFixture, DeleteTakesACtrlMarkedLastRowWithNoCurrentRow)
 {
     Fill(5);
