@@ -70,8 +70,9 @@ void Buddies::CheckBuddies(const core::StatusRow& row)
         titles.push_back(list.GetData(j).title);
     const std::wstring server = core::ServerHostText(row.server);
     for (const core::BuddyMatch& match : core::MatchBuddies(row.playerNames, titles)) {
+        // The highlighted row stays the current one: Delete removes what the player sees
+        // selected, not the buddy just sighted.
         const int j = static_cast<int>(match.buddy) + 1;
-        list.Selected(j);
         list.RefreshHost(server, j);
         ShowPopMsg(core::BuddyOnlineMessage(row.playerNames[match.player]));
         scheduleSave();

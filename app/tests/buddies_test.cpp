@@ -390,17 +390,21 @@ protected:
 TEST_F(BuddiesLab, ARefreshThatFindsABuddyMovesHimToThatServer)
 {
     UseBuddies(Buddies2("Alice", "", "Alice2", ""));
+    clickRow(2); // the player highlights Alice2
     StartLab("[server]\nname = Quiet\nplayer = Nobody, 1, 50, 0\n"
              "[server]\nname = Home\nplayer = ALICE, 3, 50, 0\nplayer = Bob, 1, 50, 1\n");
     Refresh(2);
     const std::wstring home = L"127.0.0.1:" + Port(1);
+    const std::string homeText(home.begin(), home.end());
     EXPECT_EQ(toasts, (std::vector<std::wstring>{L"ALICE is online.\r\nCheck your buddy list."}));
     EXPECT_EQ(window().Rows(), (std::vector<core::BuddyEntry>{{L"Alice", home}, {L"Alice2", L""}}));
-    EXPECT_EQ(window().myFaves1.Selected(), 1);
-    ASSERT_TRUE(PumpUntil([&] { return File().find("lastserver=" + std::string(home.begin(), home.end())) !=
-                                       std::string::npos; }))
-        << File();
-    EXPECT_EQ(File(), Buddies2("Alice", std::string(home.begin(), home.end()).c_str(), "Alice2", ""));
+    ASSERT_TRUE(PumpUntil([&] { return File().find("lastserver=" + homeText) != std::string::npos; })) << File();
+    EXPECT_EQ(File(), Buddies2("Alice", homeText.c_str(), "Alice2", ""));
+
+    // The highlight stayed where the player put it, and Delete removes that row.
+    EXPECT_EQ(window().myFaves1.Selected(), 2);
+    window().cmdMenu_Click(frmBuddies::kDelete);
+    EXPECT_EQ(window().Rows(), (std::vector<core::BuddyEntry>{{L"Alice", home}}));
 }
 
 TEST_F(BuddiesLab, QueryThisServerQueriesTheBuddysServerAndShowsItsPlayers)
