@@ -2,9 +2,6 @@
 
 #include "core/wholenumber.h"
 
-#include <algorithm>
-#include <cwctype>
-
 namespace app {
 
 namespace {
@@ -14,24 +11,6 @@ constexpr wchar_t kTab = 9;
 constexpr wchar_t kBackspace = 8;
 
 bool IsDigit(wchar_t key) { return key >= L'0' && key <= L'9'; }
-
-std::optional<double> Number(std::wstring_view text)
-{
-    const auto whole = core::ToWholeNumber(text, -2147483648LL, 2147483647LL);
-    return whole ? std::optional<double>(static_cast<double>(*whole)) : std::nullopt;
-}
-
-int CompareNoCase(std::wstring_view a, std::wstring_view b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const auto x = std::towlower(a[i]);
-        const auto y = std::towlower(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 } // namespace
 
@@ -91,17 +70,27 @@ int PlayerSortColumn(std::wstring_view headerText, int position)
     return position - 1;
 }
 
+core::PlayerColumn PlayerColumnOf(int sortColumn)
+{
+    switch (sortColumn) {
+    case kScoreColumn:
+        return core::PlayerColumn::Score;
+    case 2:
+        return core::PlayerColumn::Team;
+    default:
+        return core::PlayerColumn::Name;
+    }
+}
+
 int ComparePlayerCells(int column, std::wstring_view a, std::wstring_view b)
 {
-    if (column == kScoreColumn) {
-        const auto x = Number(a);
-        const auto y = Number(b);
-        if (x && y)
-            return *x < *y ? -1 : (*x > *y ? 1 : 0);
-        if (x || y)
-            return x ? -1 : 1;
-    }
-    return CompareNoCase(a, b);
+    const core::PlayerColumn by = PlayerColumnOf(column);
+    const auto row = [by](std::wstring_view cell) {
+        core::PlayerRow r;
+        (by == core::PlayerColumn::Score ? r.score : by == core::PlayerColumn::Team ? r.team : r.name) = cell;
+        return r;
+    };
+    return core::ComparePlayerRows(row(a), row(b), by);
 }
 
 std::wstring PlayerSearchRowServer(std::wstring_view row)

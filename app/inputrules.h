@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/commands.h"
+#include "core/detailreply.h"
 
 #include <optional>
 #include <string>
@@ -61,8 +62,11 @@ std::optional<int> FaveRowNumber(std::wstring_view txtID);
 // The sort column of the player list for a clicked header (0 player, 1 score, 2 team).
 int PlayerSortColumn(std::wstring_view headerText, int position);
 inline constexpr int kScoreColumn = 1;
-// Orders two cells of the column: scores as numbers (text that is no number after them),
-// the rest as text without regard to case. Negative, 0 or positive.
+// The player-list column a sort column orders by (any other column as the player's name).
+core::PlayerColumn PlayerColumnOf(int sortColumn);
+// Orders two cells of the column as the detail reply orders its players: scores as numbers
+// (text that is no number below them), the rest as text without regard to case. Negative, 0
+// or positive.
 int ComparePlayerCells(int column, std::wstring_view a, std::wstring_view b);
 
 // The server of a player-search row: the text after the last TAB (a player's name may hold

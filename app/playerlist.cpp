@@ -109,6 +109,12 @@ void PlayerList::ListView2_MouseUp(int button, POINT at)
         buddies->AddPlayer(name, lastServer);
 }
 
+core::PlayerColumn PlayerList::replyOrder()
+{
+    descending_ = true;
+    return PlayerColumnOf(sortColumn_);
+}
+
 void PlayerList::ListView2_ColumnClick(int column)
 {
     HWND list = form_.ListView2;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/frmMain.h"
+#include "core/detailreply.h"
 
 #include <string>
 
@@ -25,13 +26,16 @@ public:
 
     int sortColumn() const { return sortColumn_; }
     bool sortDescending() const { return descending_; }
+    // A detail reply fills the list sorted descending by the current sort column; the next
+    // header click then sorts ascending.
+    core::PlayerColumn replyOrder();
 
 private:
     std::wstring cellText(int row, int column) const;
 
     frmMain& form_;
+    // Until the first header click: the scores.
     int sortColumn_ = 1;
-    // The detail reply leaves the players sorted by score, highest first.
     bool descending_ = true;
     core::Subscription onNotify_;
 };

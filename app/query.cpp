@@ -3,6 +3,7 @@
 
 #include "app/address.h"
 #include "app/ping.h"
+#include "app/playerlist.h"
 #include "app/services.h"
 #include "base/apperror.h"
 #include "core/codepage.h"
@@ -184,7 +185,9 @@ void DetailQuery::wsHaloData_DataArrival(long)
             AddListItem(f.ListView1, setting.text, -1, {setting.value});
     }
 
-    const std::vector<core::PlayerRow> players = core::SortedPlayerRows(reply->players, core::PlayerColumn::Score, true);
+    PlayerList* playerList = f.feature<PlayerList>();
+    const core::PlayerColumn sortBy = playerList ? playerList->replyOrder() : core::PlayerColumn::Score;
+    const std::vector<core::PlayerRow> players = core::SortedPlayerRows(reply->players, sortBy, true);
     ListView_SetItemCount(f.ListView2, ListView_GetItemCount(f.ListView2) + static_cast<int>(players.size()));
     for (const core::PlayerRow& player : players)
         AddListItem(f.ListView2, player.name, kPersonImage, {player.score, player.team});

@@ -113,7 +113,7 @@ TEST(PlayerList, HeadersNameTheirColumnAndScoresSortAsNumbers)
     EXPECT_LT(ComparePlayerCells(kScoreColumn, L"9", L"10"), 0);
     EXPECT_GT(ComparePlayerCells(kScoreColumn, L"-1", L"-5"), 0);
     EXPECT_EQ(ComparePlayerCells(kScoreColumn, L"07", L"7"), 0);
-    EXPECT_LT(ComparePlayerCells(kScoreColumn, L"3", L""), 0); // no number goes after the numbers
+    EXPECT_GT(ComparePlayerCells(kScoreColumn, L"3", L""), 0); // no number sorts below the numbers, as in a reply
     EXPECT_GT(ComparePlayerCells(0, L"zed", L"Alpha"), 0);
     EXPECT_EQ(ComparePlayerCells(0, L"ALICE", L"alice"), 0);
     EXPECT_LT(ComparePlayerCells(2, L"10", L"9"), 0); // other columns as text

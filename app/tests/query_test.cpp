@@ -5,6 +5,8 @@
 #include "app/icons.h"
 #include "app/theme.h"
 #include "app/ping.h"
+#include "app/playerlist.h"
+#include "app/controls.h"
 #include "app/query.h"
 #include "app/refresh.h"
 #include "app/services.h"
@@ -336,6 +338,53 @@ TEST_F(QueryLab, DetailViewOfTheExampleReply)
     EXPECT_FALSE(form.cmdMenu[cmd::Launch].Enabled());
 }
 
+TEST_F(QueryLab, EachReplySortsThePlayersDescendingByTheChosenColumn)
+{
+    StartLab("[server]\nname = Alpha\nplayer = Al, 2, 50, 0\nplayer = Bo, 3, 50, 1\nplayer = Cy, 1, 50, 0\n");
+    PlayerList& list = *form.feature<PlayerList>();
+    QueryServer(0);
+    EXPECT_EQ(Items(form.ListView2, 1), (std::vector<std::wstring>{L"Bo", L"Al", L"Cy"})) << "by score at first";
+    list.ListView2_ColumnClick(0);
+    EXPECT_EQ(Items(form.ListView2, 1), (std::vector<std::wstring>{L"Al", L"Bo", L"Cy"}));
+
+    // A re-query keeps the player's column, descending; the first click then ascends.
+    // Twice round, so that an odd and an even number of earlier clicks both count.
+    for (int round = 0; round < 2; ++round) {
+        QueryServer(0);
+        EXPECT_EQ(Items(form.ListView2, 1), (std::vector<std::wstring>{L"Cy", L"Bo", L"Al"})) << round;
+        list.ListView2_ColumnClick(0);
+        EXPECT_EQ(Items(form.ListView2, 1), (std::vector<std::wstring>{L"Al", L"Bo", L"Cy"})) << round;
+    }
+    // Scores sort as numbers after a reply too.
+    list.ListView2_ColumnClick(1);
+    QueryServer(0);
+    EXPECT_EQ(Items(form.ListView2, 2), (std::vector<std::wstring>{L"Bo|3", L"Al|2", L"Cy|1"}));
+}
+
+TEST_F(QueryLab, TheStatusLineTakesTheLeadersColourAndAnEmptyListShowsThePlaceholder)
+{
+    StartLab("[server]\nname = Empty\n"
+             "[server]\nname = Red\nplayer = A, 4, 50, 0\nteam_scores = 2, 1\n"
+             "[server]\nname = Blue\nplayer = B, 4, 50, 1\nteam_scores = 0, 5\n");
+    struct Case {
+        size_t server;
+        const wchar_t* status;
+        COLORREF back;
+        std::vector<std::wstring> players;
+    } cases[] = {
+        {0, L"This server is empty.", RGB(64, 64, 64), {L"0 Players|"}}, // the design's grey
+        {1, L"Red is winning: 2 - 1", RGB(255, 0, 0), {L"A|4"}},
+        {0, L"This server is empty.", RGB(64, 64, 64), {L"0 Players|"}}, // no lead: no team's colour
+        {2, L"Blue is winning: 5 - 0", RGB(0, 0, 255), {L"B|4"}},
+    };
+    for (const Case& c : cases) {
+        QueryServer(c.server);
+        EXPECT_EQ(frmMain::Text(form.lblText[4]), c.status) << c.server;
+        EXPECT_EQ(ControlBackColor(form.lblText[4]), std::optional<COLORREF>(c.back)) << c.status;
+        EXPECT_EQ(Items(form.ListView2, 2), c.players) << c.status;
+    }
+}
+
 TEST_F(QueryLab, QueryAndLaunchRefuseWhatTheyCannotSend)
 {
     // Our own server notes every datagram.
@@ -356,6 +405,8 @@ TEST_F(QueryLab, QueryAndLaunchRefuseWhatTheyCannotSend)
         {L"", port.c_str(), cmd::Launch, L"Please select a server to join."},
         {L"127.0.0.1", L"0", cmd::Launch, L"Please select a server to join."},
         {L"127.0.0.1", L"70000", cmd::Launch, L"Please select a server to join."},
+        {L"127.0.0.1", L"70000", cmd::Query, L"Error # 6 Overflow"}, // through the dispatcher's trap
+        {L"127.0.0.1", L"-1", cmd::Query, L"Error # 6 Overflow"},
         {L"127.0.0.256", port.c_str(), cmd::Launch, L"Please select a server to join."},
         {L"127.0.1", port.c_str(), cmd::Query, nullptr}, // not dotted: nothing sent, no toast
         {L"127.0.0.1", port.c_str(), cmd::Query, nullptr},
@@ -377,6 +428,13 @@ TEST_F(QueryLab, QueryAndLaunchRefuseWhatTheyCannotSend)
         EXPECT_EQ(toasts, c.toast ? std::vector<std::wstring>{c.toast} : std::vector<std::wstring>{})
             << c.ip << " " << c.command;
     }
+
+    // A press through clickIt runs Launch while its button is disabled.
+    got.clear();
+    form.cmdMenu[cmd::Launch].Enabled(false);
+    form.clickIt(cmd::Launch);
+    EXPECT_TRUE(PumpUntil([&] { return !got.empty(); }, 3000));
+    EXPECT_EQ(got, std::vector<std::string>{"\\"});
 }
 
 TEST_F(QueryLab, QueryOfAHostNameFillsTheViewAndPendingMessagesRunBeforeThePing)
