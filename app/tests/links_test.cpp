@@ -653,6 +653,35 @@ TEST_F(Exports, NoQueryGivesTheBalloonAndAShortListFailsWithoutTouchingTheLastPa
     EXPECT_EQ(opened.size(), 1u);
 }
 
+TEST_F(Exports, AFailedSaveOrOpenOfEitherPageReachesTheDispatcher)
+{
+    StartLab("[server]\nname = Alpha\n");
+    copyTemplate();
+    QueryServer(0);
+    addRow(L"Alpha", L"127.0.0.1", L"2302");
+    // The summary's page cannot be written where a folder of its name stands.
+    ASSERT_TRUE(CreateDirectoryW(scratch.file(L"gameinfo\\1234.html").c_str(), nullptr));
+    chosen = scratch.file(L"no such folder\\list.html");
+    for (const CommandIndex command : {cmd::ExportList, cmd::ExportSummary}) {
+        toasts.clear();
+        form.clickIt(command);
+        EXPECT_EQ(toasts, std::vector<std::wstring>{L"Error # 75 Path/file access error"}) << command;
+    }
+    EXPECT_TRUE(opened.empty());
+
+    // Written, but the shell cannot open it.
+    ASSERT_TRUE(RemoveDirectoryW(scratch.file(L"gameinfo\\1234.html").c_str()));
+    chosen = scratch.file(L"list.html");
+    files().shellOpen = [](const std::wstring&) { throw base::AppError(53, L"File not found"); };
+    for (const CommandIndex command : {cmd::ExportList, cmd::ExportSummary}) {
+        toasts.clear();
+        form.clickIt(command);
+        EXPECT_EQ(toasts, std::vector<std::wstring>{L"Error # 53 File not found"}) << command;
+    }
+    EXPECT_TRUE(core::PathExists(chosen));
+    EXPECT_TRUE(core::PathExists(scratch.file(L"gameinfo\\1234.html")));
+}
+
 TEST_F(Exports, LocateStoresTheFolderOfHaloceInAnyCaseAndIgnoresOtherFiles)
 {
     frmMain::SetText(form.txtHaloPath, core::kNotFound);

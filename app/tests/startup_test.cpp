@@ -1,6 +1,7 @@
 // The main window's start-up with the settings it finds, the options' handlers and the
 // server list's filter, under a real window system.
 #include "app/frmMain.h"
+#include "app/frmsplash.h"
 #include "app/icons.h"
 #include "app/options.h"
 #include "app/refresh.h"
@@ -258,6 +259,28 @@ TEST_F(StartUp, EachOptionStoresItsSettingTheMomentItChanges)
 
 // The channel box's hint stands on its panel, over the box: a disabled box gets no mouse
 // messages of its own.
+TEST_F(StartUp, TheSplashShowsForAnyStoredTextButOneThenHandsOver)
+{
+    // "1" hands over at once (the program's own test); "0" and any other text show it.
+    for (const wchar_t* stored : {L"0", L"yes", L" 1"}) {
+        SetParameter(core::setting::splash, stored);
+        frmMain main;
+        frmSplash splash(main, SW_SHOWNOACTIVATE);
+        splash.Form_Load();
+        ASSERT_TRUE(splash.loaded()) << stored;
+        EXPECT_TRUE(IsWindowVisible(splash.hwnd())) << stored;
+        ASSERT_NE(splash.timer(), nullptr);
+        EXPECT_TRUE(splash.timer()->running());
+        EXPECT_EQ(splash.timer()->interval(), kSplashMilliseconds);
+        EXPECT_EQ(main.hwnd(), nullptr) << "the main window loads at the hand-over";
+
+        splash.Timer1_Timer();
+        EXPECT_FALSE(splash.loaded()) << stored;
+        ASSERT_NE(main.hwnd(), nullptr) << stored;
+        EXPECT_TRUE(IsWindowVisible(main.hwnd())) << stored;
+    }
+}
+
 TEST_F(StartUp, DisabledChannelBoxShowsItsHintFromThePanel)
 {
     load();
