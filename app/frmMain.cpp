@@ -14,6 +14,7 @@
 #include "core/detailreply.h"
 #include "core/programname.h"
 #include "core/statusreply.h"
+#include "launch/tools.h"
 #include "pinboard/storedbag.h"
 #include "platform/controls/gdi.h"
 #include "platform/window/windowtext.h"
@@ -456,7 +457,7 @@ void frmMain::createControls()
     ShowWindow(ListView3, SW_SHOW);
     lblLeader = label(picScore.hwnd, L"", 180, 5550, 3540, 270);
     // The map's status beside "Download"; the installed-map check colours it.
-    lblText2[11] = label(picScore.hwnd, L"Map Download:", 180, 5220, 3540, 270, SS_CENTER);
+    lblText2[11] = label(picScore.hwnd, launch::kMapStatusDesign, 180, 5220, 3540, 270, SS_CENTER);
     SetControlColors(lblText2[11], RGB(255, 255, 255), RGB(0, 0, 0));
     shpInfo[0] = Shape{picScore.hwnd, {}, RGB(224, 224, 224), RGB(70, 80, 130)};
     picScore.addShape(&shpInfo[0]);

@@ -26,14 +26,19 @@ void MapCheck::CheckMapInstalled(const std::wstring& mapFileName)
     mirror.setMap(L"");
     const launch::MapCheckPlan plan =
         launch::PlanMapCheck(frmMain::Text(form_.lblText[6]), frmMain::Text(form_.txtHaloPath), mapFileName);
+    HWND status = form_.lblText2[11];
     if (!plan.mapKnown) {
         form_.cmdMenu[cmd::DownloadMap].Enabled(false);
+        if (plan.nameRefused) {
+            frmMain::SetText(status, launch::kMapStatusDesign);
+            SetControlBackColor(status, RGB(0, 0, 0));
+            InvalidateRect(status, nullptr, TRUE);
+        }
         return;
     }
     mirror.setMap(plan.mapLabel);
     if (!plan.installedPath)
         return;
-    HWND status = form_.lblText2[11];
     if (core::PathExists(*plan.installedPath)) {
         form_.cmdMenu[cmd::DownloadMap].Enabled(false);
         frmMain::SetText(status, launch::kMapInstalled);

@@ -213,7 +213,8 @@ void DetailQuery::wsHaloData_DataArrival(long)
         frmMain::SetText(f.lblText[10], core::kEmptyInfo);
     }
     frmMain::SetText(f.hwnd(), core::DetailCaption(*reply, FullVersion(), f.cmdMenu[cmd::ServersTab].Value()));
-    if (reply->mapNameSafe)
+    // A name the map rule refuses reaches the check too, which then offers no map.
+    if (reply->hasMapName)
         f.events().detailMap.raise(reply->mapName);
 }
 

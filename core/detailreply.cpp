@@ -143,6 +143,7 @@ std::optional<DetailReply> ParseDetailReply(std::wstring_view datagram)
                 item.showsQueryPort = true;
             } else if (key == L"mapname") {
                 reply.mapLabel = value;
+                reply.hasMapName = true;
                 reply.mapName = value;
                 reply.mapNameSafe = IsSafeMapName(value);
             } else if (key == L"gametype") {

@@ -49,6 +49,7 @@ struct DetailReply {
     std::wstring playersLabel;           // "count / limit players"
     std::wstring playerCountText;
     std::wstring playerLimitText;
+    bool hasMapName = false;             // the reply carries a "mapname" field
     std::wstring mapName;                // the "mapname" value as received
     bool mapNameSafe = false;            // usable as a file name and in a download address
     bool passwordRequired = false;

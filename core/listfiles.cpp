@@ -385,6 +385,7 @@ std::vector<BuddyEntry> LoadBuddies(const std::wstring& path, int buddiesListCou
 }
 
 std::vector<std::wstring> LoadMirrors(const std::wstring& path) { return MirrorsFrom(LoadListDocument(path, kMirrorsList)); }
+std::vector<MirrorEntry> LoadMirrorRows(const std::wstring& path) { return MirrorRowsFrom(LoadListDocument(path, kMirrorsList)); }
 
 bool IsAlreadyFavorite(const std::vector<FavoriteEntry>& rows, std::wstring_view host, const ShowPopupFn& showPopup)
 {

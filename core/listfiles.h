@@ -104,6 +104,8 @@ std::vector<FavoriteEntry> LoadFavorites(const std::wstring& path);
 // Nothing when the buddies list already has rows.
 std::vector<BuddyEntry> LoadBuddies(const std::wstring& path, int buddiesListCount);
 std::vector<std::wstring> LoadMirrors(const std::wstring& path);
+// The mirror window's rows: each URL as shown, with its own section's web site.
+std::vector<MirrorEntry> LoadMirrorRows(const std::wstring& path);
 
 // True (after the duplicate balloon) when a favourite has exactly this host.
 bool IsAlreadyFavorite(const std::vector<FavoriteEntry>& rows, std::wstring_view host, const ShowPopupFn& showPopup);

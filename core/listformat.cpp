@@ -180,15 +180,24 @@ std::vector<MirrorEntry> MirrorEntriesFrom(const IniDocument& doc)
     return rows;
 }
 
+std::vector<MirrorEntry> MirrorRowsFrom(const IniDocument& doc)
+{
+    std::vector<MirrorEntry> shown;
+    for (MirrorEntry& entry : MirrorEntriesFrom(doc)) {
+        if (entry.url.empty() || (entry.url.back() != L'/' && entry.url.size() < 2))
+            continue;
+        if (entry.url.back() != L'/')
+            entry.url += L'/';
+        shown.push_back(std::move(entry));
+    }
+    return shown;
+}
+
 std::vector<std::wstring> MirrorsFrom(const IniDocument& doc)
 {
     std::vector<std::wstring> shown;
-    for (const MirrorEntry& entry : MirrorEntriesFrom(doc)) {
-        if (!entry.url.empty() && entry.url.back() == L'/')
-            shown.push_back(entry.url);
-        else if (entry.url.size() >= 2)
-            shown.push_back(entry.url + L"/");
-    }
+    for (const MirrorEntry& entry : MirrorRowsFrom(doc))
+        shown.push_back(entry.url);
     return shown;
 }
 

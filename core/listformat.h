@@ -108,6 +108,9 @@ IniDocument MirrorsIniFor(const std::vector<std::wstring>& rows, const IniDocume
 std::vector<FavoriteEntry> FavoritesFrom(const IniDocument& doc);
 std::vector<BuddyEntry> BuddiesFrom(const IniDocument& doc);
 std::vector<std::wstring> MirrorsFrom(const IniDocument& doc); // as the mirror list shows them
+// The same rows, each with the web site of its own section (a skipped entry takes its
+// site with it).
+std::vector<MirrorEntry> MirrorRowsFrom(const IniDocument& doc);
 std::vector<MirrorEntry> MirrorEntriesFrom(const IniDocument& doc);
 
 // The text of a list file's bytes, read as the profile functions read files: UTF-16 (little

@@ -53,8 +53,10 @@ MapCheckPlan PlanMapCheck(std::wstring_view shownMap, std::wstring_view gameFold
     std::wstring_view mapName = mapFileName;
     if (EndsWithNoCase(mapName, L".map"))
         mapName.remove_suffix(4);
-    if (!core::IsSafeMapName(mapName) || !core::IsSafeMapName(mapFileName.substr(0, mapFileName.find(L'.'))))
+    if (!core::IsSafeMapName(mapName) || !core::IsSafeMapName(mapFileName.substr(0, mapFileName.find(L'.')))) {
+        plan.nameRefused = true;
         return plan;
+    }
     plan.mapKnown = true;
     plan.mapLabel = mapFileName.substr(0, mapFileName.find(L'.'));
     if (IsGameFolderKnown(gameFolder))

@@ -33,15 +33,20 @@ std::wstring UnableToLaunchPluginText(const PluginStart& start);
 // The installed-map check.
 inline constexpr wchar_t kMapInstalled[] = L" Map is installed. ";
 inline constexpr wchar_t kMapNotInstalled[] = L" Map is not installed: ";
+// The map-status label's design caption (white on black).
+inline constexpr wchar_t kMapStatusDesign[] = L"Map Download:";
 
 struct MapCheckPlan {
     // The mirror window's map: the name before its first ".", empty for no map.
     std::wstring mapLabel;
     // False: no map is known (nothing queried yet, or a name that is no safe file name);
-    // "Download" is disabled and nothing else changes.
+    // "Download" is disabled.
     bool mapKnown = false;
     // The file to look for, the name in lower case; none when no game folder is known.
     std::optional<std::wstring> installedPath;
+    // A name the map rule refuses: no map either, and the map-status label goes back to
+    // its design look.
+    bool nameRefused = false;
     bool operator==(const MapCheckPlan&) const = default;
 };
 // `shownMap`: the detail view's map caption; `mapFileName`: the map's name and ".map".

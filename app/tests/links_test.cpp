@@ -449,7 +449,8 @@ TEST_F(LinksLab, InstalledMapTable)
         {"a dot in the name", L"a.b", folder, L"a.b.map", false, L" Map is installed. ", RGB(0, 0, 0), L""},
         {"no game folder", L"sidewinder", core::kNotFound, L"sidewinder.map", false, L" Map is installed. ",
          RGB(0, 0, 0), L"sidewinder"},
-        {"a wildcard", L"blood*", folder, L"blood*.map", false, L" Map is installed. ", RGB(0, 0, 0), L""},
+        {"a wildcard: no map, and the status as designed", L"blood*", folder, L"blood*.map", false, L"Map Download:",
+         RGB(0, 0, 0), L""},
     };
     mirrorMap = L"earlier";
     for (const Case& c : cases) {

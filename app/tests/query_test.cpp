@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "app/icons.h"
 #include "app/theme.h"
+#include "app/mapdownloads.h"
 #include "app/ping.h"
 #include "app/playerlist.h"
 #include "app/controls.h"
@@ -564,6 +565,45 @@ TEST_F(QueryLab, AReplyWithoutFieldsResetsThePanesAndChangesNothingElse)
     EXPECT_TRUE(form.cmdMenu[cmd::Launch].Enabled());
     EXPECT_TRUE(toasts.empty());
     EXPECT_TRUE(balloons.empty());
+}
+
+TEST_F(QueryLab, AMapNameTheRuleRefusesOffersNoMap)
+{
+    // The first reply names a map the game lacks; the second a name that is no file name.
+    winsock::Socket server(winsock::Protocol::Udp);
+    server.Bind(0, "127.0.0.1");
+    const std::vector<std::string> answers = {
+        "\\hostname\\Alpha\\mapname\\bloodgulch\\numplayers\\1\\maxplayers\\16\\gametype\\CTF\\fraglimit\\3"
+        "\\player_flags\\6,70\\player_0\\A\\score_0\\4\\team_0\\0\\score_t0\\1\\score_t1\\0",
+        "\\hostname\\Beta\\mapname\\ctf*\\numplayers\\1\\maxplayers\\16\\gametype\\CTF\\fraglimit\\3"
+        "\\player_flags\\6,70\\player_0\\A\\score_0\\4\\team_0\\0\\score_t0\\1\\score_t1\\0"};
+    int asked = 0;
+    server.onDataArrival = [&](long) {
+        server.GetData();
+        if (asked < static_cast<int>(answers.size()))
+            server.SendDatagram(server.PeerAddress(), static_cast<std::uint16_t>(server.PeerPort()),
+                                answers[static_cast<size_t>(asked)]);
+        ++asked;
+    };
+    const std::wstring game = scratch.file(L"game");
+    CreateDirectoryW(game.c_str(), nullptr);
+    CreateDirectoryW((game + L"\\maps").c_str(), nullptr);
+    frmMain::SetText(form.txtHaloPath, game);
+    frmMain::SetText(form.txtIP, L"127.0.0.1");
+    frmMain::SetText(form.txtPort, std::to_wstring(server.LocalPort()));
+    MapDownloads& downloads = *form.feature<MapDownloads>();
+
+    form.clickIt(cmd::Query);
+    ASSERT_TRUE(PumpUntil([&] { return frmMain::Text(form.lblText[6]) == L"bloodgulch"; })) << asked;
+    EXPECT_TRUE(form.cmdMenu[cmd::DownloadMap].Enabled());
+    EXPECT_EQ(downloads.lblMap(), L"bloodgulch");
+    EXPECT_EQ(frmMain::Text(form.lblText2[11]), L" Map is not installed: ");
+
+    form.clickIt(cmd::Query);
+    ASSERT_TRUE(PumpUntil([&] { return frmMain::Text(form.lblText[6]) == L"ctf*"; }));
+    EXPECT_FALSE(form.cmdMenu[cmd::DownloadMap].Enabled());
+    EXPECT_EQ(downloads.lblMap(), L"");
+    EXPECT_EQ(frmMain::Text(form.lblText2[11]), L"Map Download:");
 }
 
 namespace {

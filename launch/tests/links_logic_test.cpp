@@ -157,9 +157,9 @@ TEST(InstalledMapCheck, WhatIsLookedForAndWhatTheMirrorWindowGets)
         {"a dot before the extension", L"a.b", L"C:\\Halo", L"a.b.map", {L"a", true, L"C:\\Halo\\maps\\a.b.map"}},
         {"no game folder", L"b30", L"Not Found", L"b30.map", {L"b30", true, std::nullopt}},
         {"an empty game folder", L"b30", L"", L"b30.map", {L"b30", true, std::nullopt}},
-        {"a wildcard", L"ctf*", L"C:\\Halo", L"ctf*.map", {L"", false, std::nullopt}},
-        {"a path", L"..\\x", L"C:\\Halo", L"..\\x.map", {L"", false, std::nullopt}},
-        {"a device", L"nul", L"C:\\Halo", L"nul.map", {L"", false, std::nullopt}},
+        {"a wildcard", L"ctf*", L"C:\\Halo", L"ctf*.map", {L"", false, std::nullopt, true}},
+        {"a path", L"..\\x", L"C:\\Halo", L"..\\x.map", {L"", false, std::nullopt, true}},
+        {"a device", L"nul", L"C:\\Halo", L"nul.map", {L"", false, std::nullopt, true}},
         {"a blank game folder", L"b30", L"  ", L"b30.map", {L"b30", true, std::nullopt}},
     };
     for (const Case& c : cases)
