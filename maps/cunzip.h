@@ -44,6 +44,9 @@ public:
     std::function<void(const std::wstring& sFile, long& lResponse)> OverwritePrompt;
     std::function<void(std::wstring& sPassword, bool& bCancel)> PasswordRequest;
     std::function<void(long lCount, const std::wstring& sMsg)> Progress;
+    // Called as entries are written (every piece of up to 64 KiB) so the owner's windows can
+    // answer during a long unpacking; false stops the run.
+    std::function<bool()> Pump;
 
     bool ExtractOnlyNewer() const { return options_.extractOnlyNewer; }
     void ExtractOnlyNewer(bool value) { options_.extractOnlyNewer = value; }

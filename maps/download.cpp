@@ -31,6 +31,25 @@ InputBoxFunction& InputBox()
     return inputBox;
 }
 
+TransferLimits& Limits()
+{
+    static TransferLimits limits;
+    return limits;
+}
+
+bool WriteWhole(void* handle, const char* bytes, size_t count)
+{
+    DWORD written = 0;
+    return WriteFile(static_cast<HANDLE>(handle), bytes, static_cast<DWORD>(count), &written, nullptr) &&
+           written == count;
+}
+
+FileWriter& Writer()
+{
+    static FileWriter writer = WriteWhole;
+    return writer;
+}
+
 bool AskConnected(uint32_t& flags)
 {
     if (Probe())
@@ -66,8 +85,10 @@ LRESULT CALLBACK FixedSizeProc(HWND window, UINT message, WPARAM w, LPARAM l)
 
 } // namespace
 
-// The save file, closed when the owner goes. Small chunks are gathered and written in
-// larger pieces; what is gathered is written before the file closes, on every path.
+// The save file. Small chunks are gathered and written in larger pieces; `close` writes what
+// is gathered and tells whether everything reached the disk. A file dropped without `close`
+// (a failure, a cancel, the host going) writes what it holds as well, since a partial file
+// is kept for resuming.
 class DownLoadControl::File {
 public:
     File(const std::wstring& path, bool append)
@@ -77,13 +98,7 @@ public:
         if (handle_ != INVALID_HANDLE_VALUE && append)
             SetFilePointerEx(handle_, LARGE_INTEGER{}, nullptr, FILE_END);
     }
-    ~File()
-    {
-        if (open()) {
-            flush();
-            CloseHandle(handle_);
-        }
-    }
+    ~File() { close(); }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
     bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
@@ -92,15 +107,22 @@ public:
         pending_ += bytes;
         return pending_.size() < kGather || flush();
     }
+    // False when the last bytes could not be written or the file not closed.
+    bool close()
+    {
+        if (!open())
+            return false;
+        const bool flushed = flush();
+        const bool closed = CloseHandle(handle_) != FALSE;
+        handle_ = INVALID_HANDLE_VALUE;
+        return flushed && closed;
+    }
 
 private:
     static constexpr size_t kGather = 64 * 1024;
     bool flush()
     {
-        DWORD written = 0;
-        const bool ok = pending_.empty() ||
-                        (WriteFile(handle_, pending_.data(), static_cast<DWORD>(pending_.size()), &written, nullptr) &&
-                         written == pending_.size());
+        const bool ok = pending_.empty() || Writer()(handle_, pending_.data(), pending_.size());
         pending_.clear();
         return ok;
     }
@@ -124,7 +146,7 @@ std::wstring KeepTypePath(const std::wstring& saveLocation, const std::wstring& 
     return kept + extension;
 }
 
-DownLoadControl::DownLoadControl(controls::PropertyChangeSink* sink) : sink_(sink) {}
+DownLoadControl::DownLoadControl(controls::PropertyChangeSink* sink) : sink_(sink), I1(Limits()) {}
 
 DownLoadControl::~DownLoadControl()
 {
@@ -135,6 +157,8 @@ DownLoadControl::~DownLoadControl()
 
 void DownLoadControl::SetConnectionProbe(ConnectionProbe probe) { Probe() = std::move(probe); }
 void DownLoadControl::SetInputBox(InputBoxFunction inputBox) { InputBox() = std::move(inputBox); }
+void DownLoadControl::SetTransferLimits(TransferLimits limits) { Limits() = limits; }
+void DownLoadControl::SetFileWriter(FileWriter writer) { Writer() = writer ? std::move(writer) : FileWriter(WriteWhole); }
 
 template <typename Handler, typename... Args>
 bool DownLoadControl::fire(Handler DownLoadEvents::*which, Args&&... args)
@@ -573,7 +597,12 @@ void DownLoadControl::transfer(int64_t offset)
 
     if (fileSize_ > 0 && offset + received < fileSize_)
         return failTransfer(); // the body ended short of its announced length
+    // The last gathered bytes are written as the file closes: only a file that is whole on
+    // disk is complete.
+    const bool whole = file_->close();
     closeFile();
+    if (!whole)
+        return failTransfer();
     if (fire(&DownLoadEvents::DLComplete) && fire(&DownLoadEvents::StatusChange, std::wstring(dltext::kSuccessful)))
         I1.Cancel();
 }

@@ -47,6 +47,8 @@ using ConnectionProbe = std::function<bool(uint32_t& flags)>;
 // The input box of the overwrite dialogue: (prompt, title, default answer) -> answer, empty
 // for Cancel. Until the program installs its own, the default answer comes back.
 using InputBoxFunction = std::function<std::wstring(const std::wstring&, const std::wstring&, const std::wstring&)>;
+// Writes bytes to the save file's handle; true when all of them were written.
+using FileWriter = std::function<bool(void* handle, const char* bytes, size_t count)>;
 
 class DownLoadControl {
 public:
@@ -106,6 +108,9 @@ public:
     // Seams for tests and for the program's own dialogues.
     static void SetConnectionProbe(ConnectionProbe probe);   // empty: the system's
     static void SetInputBox(InputBoxFunction inputBox);      // empty: the default answer
+    // The time-outs of the controls made from now on (tests shorten the quiet limit).
+    static void SetTransferLimits(TransferLimits limits);
+    static void SetFileWriter(FileWriter writer);            // empty: WriteFile
 
 private:
     class File;

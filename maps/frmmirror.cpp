@@ -8,6 +8,7 @@
 #include "core/smallservices.h"
 #include "maps/checkpath.h"
 #include "maps/cunzip.h"
+#include "maps/dltext.h"
 #include "maps/frmmaps.h"
 #include "maps/html2text.h"
 #include "maps/inet.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr wchar_t kClass[] = L"frmMirror";
 constexpr UINT kReapMessage = WM_APP + 19; // destroy the closed window now that no call runs on it
+constexpr double kUnzipPumpSeconds = 0.01;  // messages run at least this often while unpacking
 
 constexpr COLORREF kBack = RGB(236, 239, 245);
 constexpr COLORREF kTopBack = RGB(0, 0, 64); // the theme's dark blue
@@ -192,8 +194,9 @@ bool frmMirror::create()
     // Marlett's "5" and "6" are the up and down arrows.
     picUp_ = child(L"BUTTON", L"5", BS_PUSHBUTTON, 416, 80, 28, 28, idUp, arrows_);
     picDown_ = child(L"BUTTON", L"6", BS_PUSHBUTTON, 416, 114, 28, 28, idDown, arrows_);
-    lblUrl1_ = child(L"STATIC", mirrortext::kVisitSite, SS_LEFT, 12, 216, 120, 16, -1, font_);
-    lblURL_ = child(L"STATIC", L"", SS_LEFT | SS_NOTIFY | SS_NOPREFIX | SS_ENDELLIPSIS, 134, 216, 310, 16, idUrl,
+    picMirror_ = child(L"STATIC", L"", SS_OWNERDRAW, 12, 216, 16, 16, -1, font_);
+    lblUrl1_ = child(L"STATIC", mirrortext::kVisitSite, SS_LEFT, 32, 216, 112, 16, -1, font_);
+    lblURL_ = child(L"STATIC", L"", SS_LEFT | SS_NOTIFY | SS_NOPREFIX | SS_ENDELLIPSIS, 146, 216, 298, 16, idUrl,
                     link_);
     lblCache_ = child(L"STATIC", mirrortext::kCacheQuestion, SS_LEFT, 36, 236, 408, 28, -1, font_);
     Label1_ = child(L"STATIC", mirrortext::kCacheNote, SS_LEFT, 12, 266, 432, 14, -1, font_);
@@ -253,7 +256,7 @@ bool frmMirror::create()
     on(Button::Cache, &frmMirror::chkCache_Click);
     for (Button b : {Button::Pause, Button::Resume, Button::Cancel})
         setEnabled(b, false);
-    for (HWND h : {lblUrl1_, lblURL_})
+    for (HWND h : {picMirror_, lblUrl1_, lblURL_})
         ShowWindow(h, SW_HIDE);
     newDownloadControl();
     return true;
@@ -282,6 +285,16 @@ void frmMirror::newDownloadControl()
     events.DLComplete = [this, generation] {
         if (open(generation))
             completion();
+    };
+    events.DLError = [this, generation](const std::wstring& error) {
+        if (open(generation))
+            transferError_ = error;
+    };
+    // The code comes last of a failure's events. A cancel is the Cancel button's (or the
+    // closing window's) own doing and ends through the completion.
+    events.DLECode = [this, generation](int32_t code) {
+        if (open(generation) && transferring_ && code != kCancelledCode)
+            transferFailed();
     };
 }
 
@@ -371,6 +384,29 @@ LRESULT frmMirror::handle(UINT message, WPARAM wParam, LPARAM lParam)
         SetBkColor(dc, onPanel ? kPanelBack : kBack);
         SetBkMode(dc, OPAQUE);
         return reinterpret_cast<LRESULT>(onPanel ? framedBrush_ : backBrush_);
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->hwndItem != picMirror_)
+            break;
+        // A small globe in the link's colour.
+        RECT r = item->rcItem;
+        FillRect(item->hDC, &r, backBrush_);
+        HPEN pen = CreatePen(PS_SOLID, 1, kLink);
+        HGDIOBJ oldPen = SelectObject(item->hDC, pen);
+        HGDIOBJ oldBrush = SelectObject(item->hDC, GetStockObject(NULL_BRUSH));
+        InflateRect(&r, -1, -1);
+        Ellipse(item->hDC, r.left, r.top, r.right, r.bottom);
+        const int middleX = (r.left + r.right) / 2, middleY = (r.top + r.bottom) / 2;
+        Ellipse(item->hDC, middleX - 3, r.top, middleX + 4, r.bottom);
+        MoveToEx(item->hDC, r.left, middleY, nullptr);
+        LineTo(item->hDC, r.right, middleY);
+        MoveToEx(item->hDC, middleX, r.top, nullptr);
+        LineTo(item->hDC, middleX, r.bottom);
+        SelectObject(item->hDC, oldBrush);
+        SelectObject(item->hDC, oldPen);
+        DeleteObject(pen);
+        return TRUE;
     }
     case WM_CTLCOLORLISTBOX:
         SetBkColor(reinterpret_cast<HDC>(wParam), kListBack);
@@ -570,10 +606,8 @@ void frmMirror::LoadMirrors(const std::wstring& path)
 {
     if (!hwnd_ && !Load())
         return;
-    const std::vector<std::wstring> urls = core::LoadMirrors(path);
-    const std::vector<core::MirrorEntry> entries = core::MirrorEntriesFrom(core::LoadIniFile(path));
-    for (size_t i = 0; i < urls.size(); ++i)
-        AddItem(urls[i], i < entries.size() ? entries[i].siteUrl : std::wstring());
+    for (const core::MirrorEntry& row : core::LoadMirrorRows(path))
+        AddItem(row.url, row.siteUrl);
 }
 
 void frmMirror::AddItem(const std::wstring& url, const std::wstring& site)
@@ -631,7 +665,7 @@ void frmMirror::showWebSite()
     const std::wstring site = selected_ >= 0 ? rows_[static_cast<size_t>(selected_)].site : std::wstring();
     webSiteShown_ = !site.empty();
     setText(lblURL_, site);
-    for (HWND h : {lblUrl1_, lblURL_})
+    for (HWND h : {picMirror_, lblUrl1_, lblURL_})
         ShowWindow(h, webSiteShown_ ? SW_SHOW : SW_HIDE);
     enableButtons();
 }
@@ -829,9 +863,9 @@ void frmMirror::downloadMap()
         return;
     Call call(*this);
     const unsigned generation = generation_;
-    // A transfer under way or paused keeps its archive and its panel: a second start changes
-    // nothing.
-    if (dl1_->CPause() || dl1_->InDL())
+    // A transfer under way or paused keeps its archive and its panel, and an archive being
+    // unpacked is not fetched again: a second start changes nothing.
+    if (unpacking_ || dl1_->CPause() || dl1_->InDL())
         return;
     const std::wstring map = map_;
     if (map.empty()) {
@@ -885,7 +919,11 @@ void frmMirror::downloadMap()
             return;
         setEnabled(Button::Download, false);
         transferEnded_ = false;
+        transferring_ = true;
+        transferError_.clear();
         dl1_->DownLoad();
+        if (open(generation))
+            transferring_ = false;
         return;
     }
     setEnabled(Button::Download, true);
@@ -929,12 +967,24 @@ bool frmMirror::unzipMap()
     bool installed = false;
     // With no game folder nothing is unpacked: the archive stays in "temp".
     if (core::IsKnownGameFolder(gameFolder) && IsFolder(gameFolder)) {
+        const unsigned generation = generation_;
         cUnzip unzip;
         someZip_ = &unzip;
         unzip.Progress = [this](long count, const std::wstring& message) { someZip_Progress(count, message); };
+        // Both windows answer while a large map is written; closing this one stops the run.
+        PumpEvery pump(kUnzipPumpSeconds);
+        unzip.Pump = [this, generation, &pump] {
+            if (quitting_ || !open(generation))
+                return false;
+            if (!pump())
+                quitting_ = true;
+            return !quitting_ && open(generation);
+        };
+        unpacking_ = true;
         unzip.ZipFile(dl1_->SaveLocation());
         unzip.UnzipFolder(gameFolder + L"\\maps");
         const bool extracted = unzip.Unzip();
+        unpacking_ = false;
         someZip_ = nullptr;
         installed = extracted && !installingMap_.empty() &&
                     core::MapFileExists(gameFolder, installingMap_ + L".map");
@@ -950,18 +1000,33 @@ void frmMirror::someZip_Progress(long, const std::wstring& sMsg)
         setText(lblStatus_, mirrortext::kUnzipStatus + sMsg);
 }
 
-void frmMirror::cancelIt()
+void frmMirror::resetPanel()
 {
-    if (!hwnd_)
-        return;
     for (Button b : {Button::Download, Button::Pause, Button::Resume, Button::Cancel})
         setEnabled(b, false);
     setText(lblStatus_, mirrortext::kStatus);
     setText(lblPercent_, mirrortext::kNoPercent);
     setText(lblBytes_, mirrortext::kNoBytes);
     setText(lblTime_, mirrortext::kTimeUnknown);
+}
+
+void frmMirror::cancelIt()
+{
+    if (!hwnd_)
+        return;
+    resetPanel();
     map_.clear();
     setText(lblMap_, L"");
+}
+
+void frmMirror::transferFailed()
+{
+    transferring_ = false;
+    resetPanel();
+    SendMessageW(pb1_, PBM_SETPOS, 0, 0);
+    const std::wstring error = transferError_.empty() ? std::wstring(dltext::kAbortedError) : transferError_;
+    setText(lblStatus_, std::wstring(mirrortext::kStatus) + L" " + error);
+    setEnabled(Button::Download, true);
 }
 
 void frmMirror::cmdPause_Click()
@@ -1009,8 +1074,10 @@ void frmMirror::cmdURL_Click()
         return;
     }
     const std::wstring mirror = Text();
-    if (!picker().Load())
+    if (!picker().Load()) {
+        enableButtons();
         return;
+    }
     std::wstring page;
     if (!fetchPage(mirror, kPickerRetryWaits, std::size(kPickerRetryWaits), generation, page))
         return;

@@ -165,6 +165,10 @@ private:
     void selectRow(int index); // no handler
     void showWebSite(); // steps 1 to 4 of the selection handler
     void completion();
+    // A transfer that ended in an error: the error in the status line, the panel reset and
+    // Download enabled again; the map stays, so another mirror can be tried.
+    void transferFailed();
+    void resetPanel();
     void saveList();
     std::wstring mirrorsPath() const;
     // A whole page, or the empty text after the waits; nothing when the window closed.
@@ -177,7 +181,7 @@ private:
     HWND lblTitle_ = nullptr, lblMap_ = nullptr, lblTabC_ = nullptr, lstMirrors_ = nullptr, picUp_ = nullptr,
          picDown_ = nullptr, lblUrl1_ = nullptr, lblURL_ = nullptr, lblCache_ = nullptr, Label1_ = nullptr,
          lblStatus_ = nullptr, lblTime1_ = nullptr, lblTime_ = nullptr, lblBytes1_ = nullptr, lblBytes_ = nullptr,
-         lblPercent1_ = nullptr, lblPercent_ = nullptr, pb1_ = nullptr, lblQuality_ = nullptr;
+         lblPercent1_ = nullptr, lblPercent_ = nullptr, pb1_ = nullptr, lblQuality_ = nullptr, picMirror_ = nullptr;
     std::vector<std::unique_ptr<imagebutton::rbButtons_H>> buttons_;
     std::unique_ptr<DownLoadControl> dl1_;
     std::unique_ptr<frmMaps> picker_;
@@ -188,6 +192,9 @@ private:
     std::wstring installingMap_;
     bool webSiteShown_ = false;
     bool transferEnded_ = false;
+    bool transferring_ = false;   // dl1's DownLoad runs for downloadMap
+    bool unpacking_ = false;      // unzipMap's run is under way
+    std::wstring transferError_;  // dl1's last DLError text
     std::vector<Leftover> leftovers_;
     HFONT font_ = nullptr, bold_ = nullptr, big_ = nullptr, arrows_ = nullptr, link_ = nullptr;
     HBRUSH backBrush_ = nullptr, panelBrush_ = nullptr, listBrush_ = nullptr, framedBrush_ = nullptr;

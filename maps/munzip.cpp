@@ -94,6 +94,15 @@ void Callbacks::print(const std::wstring& text)
     }
 }
 
+bool Callbacks::pump()
+{
+    try {
+        return !wrapper_.Pump || wrapper_.Pump();
+    } catch (...) {
+        return true;
+    }
+}
+
 void Callbacks::directoryEntry(const ListedEntry& entry)
 {
     std::wstring name = entry.path, folder;

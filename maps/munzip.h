@@ -36,6 +36,7 @@ public:
     long overwritePrompt(const std::wstring& filePath) override;   // the replace call-back
     std::optional<std::string> passwordRequest() override;         // the password call-back
     void print(const std::wstring& text) override;                 // the print call-back
+    bool pump() override;                                           // the wrapper's Pump
     void directoryEntry(const ListedEntry& entry);                  // the directory-entry call-back
 
 private:

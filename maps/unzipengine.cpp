@@ -1,6 +1,7 @@
 #include "maps/unzipengine.h"
 
 #include "maps/munzipnames.h"
+#include "maps/zipbounds.h"
 #include "maps/zipnames.h"
 
 #include <cwctype>
@@ -202,8 +203,13 @@ long ExtractArchive(zip::ByteSource& archive, const std::wstring& archiveName, c
         out.problem(kError + archiveName + kBadArchive + Widen(error));
         return kUnzipBadArchive;
     }
+    if (const auto refusal = ArchiveBoundsRefusal(*directory)) {
+        out.problem(kError + archiveName + *refusal);
+        return kUnzipBoundExceeded;
+    }
 
     bool allDone = true;
+    bool stopped = false; // by the owner, through `pump`
     bool passwordAsked = false;
     std::optional<std::string> password;
     const IncludeSet included(includeNames, options.caseSensitiveFileNames);
@@ -301,8 +307,15 @@ long ExtractArchive(zip::ByteSource& archive, const std::wstring& archiveName, c
         const bool convert = options.convertCrToCrLf && entry.textFile();
         const auto result = zip::ExtractEntry(
             archive, entry, entryPassword,
-            [&](const char* data, std::size_t count) { return convert ? crlf.write(data, count) : file->write(data, count); },
+            [&](const char* data, std::size_t count) {
+                if (!(convert ? crlf.write(data, count) : file->write(data, count)))
+                    return false;
+                stopped = !events.pump();
+                return !stopped;
+            },
             &crcSeen);
+        if (stopped)
+            return kUnzipCancelled; // the pending file goes, and its temporary name with it
         if (result != zip::EntryResult::Ok) {
             out.problem(kError + shown + Reason(result, entry, crcSeen));
             allDone = false;

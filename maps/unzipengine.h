@@ -37,6 +37,9 @@ public:
     // given. Asked at most once per run.
     virtual std::optional<std::string> passwordRequest() = 0;
     virtual void print(const std::wstring& text) = 0;
+    // Called as an entry's bytes are written (every piece of up to 64 KiB), so a window can
+    // let its messages run; false stops the run.
+    virtual bool pump() { return true; }
 };
 
 // A file being written: its bytes go to a temporary name in its folder until `commit`.
@@ -81,6 +84,7 @@ inline constexpr long kUnzipOk = 0;
 inline constexpr long kUnzipEntryFailed = 1;   // some entry failed or was refused
 inline constexpr long kUnzipBadArchive = 3;    // no readable zip archive
 inline constexpr long kUnzipCancelled = 80;
+inline constexpr long kUnzipBoundExceeded = 50; // the archive would write too much (the library's "disk full")
 
 long ListArchive(zip::ByteSource& archive, std::vector<ListedEntry>& entries, UnzipEvents& events,
                  const UnzipOptions& options);

@@ -44,6 +44,19 @@ Waits* g_current = &g_real;
 
 Waits& CurrentWaits() { return *g_current; }
 
+PumpEvery::PumpEvery(double seconds) : every_(seconds), last_(CurrentWaits().seconds()) {}
+
+bool PumpEvery::operator()()
+{
+    Waits& waits = CurrentWaits();
+    const double now = waits.seconds();
+    if (now - last_ < every_)
+        return true;
+    const bool goOn = waits.pump();
+    last_ = waits.seconds();
+    return goOn;
+}
+
 ScopedWaits::ScopedWaits(Waits& waits) : previous_(g_current) { g_current = &waits; }
 ScopedWaits::~ScopedWaits() { g_current = previous_; }
 

@@ -19,6 +19,18 @@ public:
 // The waits in use: the real ones unless a test installed others.
 Waits& CurrentWaits();
 
+// Lets window messages run when at least `seconds` have passed since it last did, for work
+// that calls it far more often than that. False once the program is closing.
+class PumpEvery {
+public:
+    explicit PumpEvery(double seconds);
+    bool operator()();
+
+private:
+    double every_;
+    double last_;
+};
+
 class ScopedWaits {
 public:
     explicit ScopedWaits(Waits& waits);

@@ -249,6 +249,38 @@ TEST_F(DownLoadTest, ShortDroppedOrStalledBodiesFailWithCodeOne)
     EXPECT_EQ(testsupport::ReadFileBytes(save), lab::GeneratedBytes(0, 300));
 }
 
+TEST_F(DownLoadTest, AFailedLastWriteIsAFailedTransfer)
+{
+    // The last gathered bytes are written as the file closes: for a small file that is the
+    // only write.
+    MirrorLab mirror("/small.zip size=3000\n/large.zip size=200000\n");
+    struct Case {
+        const wchar_t* path;
+        size_t size;
+    } cases[] = {{L"/small.zip", 3000}, {L"/large.zip", 200000}};
+    for (const auto& c : cases) {
+        const std::string name(c.path, c.path + wcslen(c.path));
+        size_t written = 0;
+        DownLoadControl::SetFileWriter([&](void* handle, const char* bytes, size_t count) {
+            if (written + count >= c.size)
+                return false; // the disk is full at the last piece
+            DWORD done = 0;
+            WriteFile(static_cast<HANDLE>(handle), bytes, static_cast<DWORD>(count), &done, nullptr);
+            written += done;
+            return done == count;
+        });
+        recorder.lines.clear();
+        const std::wstring save = scratch.file(L"full.zip");
+        fetch(mirror.url(c.path), save);
+        DownLoadControl::SetFileWriter(nullptr);
+        EXPECT_EQ(recorder.tail(3), kFailedTransfer(mirror.url(c.path))) << name;
+        EXPECT_FALSE(recorder.has(L"DLComplete")) << name;
+        EXPECT_FALSE(recorder.has(L"StatusChange Download Successful!")) << name;
+        EXPECT_FALSE(dl.InDL()) << name;
+        EXPECT_TRUE(FileIsClosed(save)) << name;
+    }
+}
+
 TEST_F(DownLoadTest, CancelInTheHeaderWait)
 {
     MirrorLab mirror("/a.zip size=5000\n/slow.zip size=1000 delay=400\n");

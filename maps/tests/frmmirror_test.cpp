@@ -300,7 +300,6 @@ TEST_F(MirrorWindow, FailedDownloadsNeverReportSuccess)
     } cases[] = {
         {"404", "status=404", zip, {}, text::kFileNotFound},
         {"500", "status=500", zip, {}, text::kFileNotFound},
-        {"short body", "length=" + std::to_string(zip.size() + 5000), zip, {}, nullptr},
         {"corrupt archive", "", lab::BuildZip({damaged}), {}, text::kNotInstalled},
         {"unknown game folder", "", zip, L"Not Found", text::kNotInstalled},
         {"missing game folder", "", zip, L"missing", text::kNotInstalled},
@@ -322,20 +321,129 @@ TEST_F(MirrorWindow, FailedDownloadsNeverReportSuccess)
             EXPECT_EQ(host.count(std::wstring(L"balloon |") + text::kNotInstalled), 1u);
             EXPECT_FALSE(mirror->loaded());
             EXPECT_EQ(ReadFileBytes(tempArchive(L"ctf1")), c.body) << "the archive stays in temp";
-        } else if (c.lastWord) {
+        } else {
             EXPECT_EQ(host.said.back(), std::wstring(L"info ") + c.lastWord);
             EXPECT_TRUE(mirror->loaded());
             EXPECT_TRUE(mirror->enabled(Button::Download));
-        } else {
-            // A transfer cut short says nothing and keeps its panel until Cancel.
-            EXPECT_TRUE(mirror->loaded());
-            EXPECT_TRUE(mirror->enabled(Button::Cancel));
-            EXPECT_FALSE(mirror->enabled(Button::Download));
         }
         mirror->Unload();
         DrainMessages();
         DeleteFileW(tempArchive(L"ctf1").c_str());
     }
+}
+
+// Asks the window's thread, from another thread, to answer a message every few milliseconds
+// and keeps the longest wait for the answer.
+class AnswerProbe {
+public:
+    explicit AnswerProbe(HWND window)
+    {
+        thread_ = std::thread([this, window] {
+            LARGE_INTEGER frequency, before, after;
+            QueryPerformanceFrequency(&frequency);
+            while (!done_) {
+                QueryPerformanceCounter(&before);
+                DWORD_PTR result = 0;
+                SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+                QueryPerformanceCounter(&after);
+                const double ms = static_cast<double>(after.QuadPart - before.QuadPart) * 1000.0 /
+                                  static_cast<double>(frequency.QuadPart);
+                longestMs_ = std::max(longestMs_.load(), ms);
+                ++answers_;
+                Sleep(5);
+            }
+            finished_ = true;
+        });
+    }
+    ~AnswerProbe() { stop(); }
+    void stop()
+    {
+        done_ = true;
+        // The last message may still wait for this thread: answer it.
+        while (!finished_)
+            DrainMessages();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    double longestMs() const { return longestMs_; }
+    int answers() const { return answers_; }
+
+private:
+    std::atomic<bool> done_{false}, finished_{false};
+    std::atomic<double> longestMs_{0};
+    std::atomic<int> answers_{0};
+    std::thread thread_;
+};
+
+// Real time, except that plain waits (the message line's, the retries') are skipped: the
+// transfer's own cadence of letting messages run is the real one.
+class SkippingWaits : public maps::Waits {
+public:
+    SkippingWaits() : never_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~SkippingWaits() override { CloseHandle(never_); }
+    bool wait(int milliseconds, void* event) override
+    {
+        if (event)
+            return core::MsgWaitForEvent(event, milliseconds) != core::EventWait::Closing;
+        skipped_ += milliseconds / 1000.0;
+        return pump();
+    }
+    bool pump() override { return core::MsgWaitForEvent(never_, 0) != core::EventWait::Closing; }
+    double seconds() override { return static_cast<double>(GetTickCount64()) / 1000.0 + skipped_; }
+
+private:
+    HANDLE never_;
+    double skipped_ = 0;
+};
+
+TEST_F(MirrorWindow, TransfersCutShortOrSilentEndWithTheirErrorAndDownloadEnabled)
+{
+    SkippingWaits realTime;
+    maps::ScopedWaits useRealTime(realTime);
+    // The quiet limit is shortened so the silent server's case ends in a moment.
+    maps::TransferLimits quick;
+    quick.receiveMs = 1500;
+    maps::DownLoadControl::SetTransferLimits(quick);
+    const std::string zip = Archive("ctf1.map", MapBytes(400000), 0);
+    const std::string half = std::to_string(zip.size() / 2);
+    struct Case {
+        const char* name;
+        std::string rule;
+    } cases[] = {
+        {"stops half-way and closes", "drop-after=" + half},
+        {"closes half-way short of a longer length", "length=" + std::to_string(zip.size() + 100000) + " drop-after=" + half},
+        {"shorter than its length", "length=" + std::to_string(zip.size() + 100000)},
+        {"headers and then nothing", "stall-after=0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MirrorLab lab("/maps/ file=index.html\n/maps/ctf1.zip file=ctf1.zip " + c.rule + "\n",
+                      {{L"index.html", IndexOf({"ctf1.zip"})}, {L"ctf1.zip", zip}});
+        OpenFor(lab.url(L"/maps/"), L"ctf1");
+        AnswerProbe probe(mirror->hwnd());
+        mirror->ListIndex(0);
+        probe.stop();
+
+        ASSERT_TRUE(mirror->loaded());
+        EXPECT_EQ(mirror->text(Label::Status),
+                  std::wstring(text::kStatus) + L" Error Downloading File from : " + lab.url(L"/maps/ctf1.zip"));
+        EXPECT_TRUE(mirror->enabled(Button::Download));
+        for (Button b : {Button::Pause, Button::Resume, Button::Cancel})
+            EXPECT_FALSE(mirror->enabled(b)) << static_cast<int>(b);
+        EXPECT_EQ(mirror->text(Label::Percent), text::kNoPercent);
+        EXPECT_EQ(mirror->progress(), 0);
+        EXPECT_EQ(mirror->text(Label::Map), L"ctf1") << "another mirror can be tried for the same map";
+        EXPECT_EQ(host.count(std::wstring(L"balloon |") + text::kInstalled), 0u);
+        EXPECT_FALSE(std::filesystem::exists(mapFile(L"ctf1")));
+        EXPECT_TRUE(std::filesystem::exists(tempArchive(L"ctf1"))) << "the partial archive stays for a resume";
+        std::printf("%s: %d answers, the longest after %.1f ms\n", c.name, probe.answers(), probe.longestMs());
+        EXPECT_GT(probe.answers(), 0);
+        EXPECT_LT(probe.longestMs(), 100.0) << "the window answered within 100 ms throughout";
+        mirror->Unload();
+        DrainMessages();
+        DeleteFileW(tempArchive(L"ctf1").c_str());
+    }
+    maps::DownLoadControl::SetTransferLimits({});
 }
 
 TEST_F(MirrorWindow, HostileMapNamesAreRefusedBeforeAnyRequest)
@@ -450,6 +558,37 @@ TEST_F(MirrorWindow, WebSiteOpensOnlyWebAddresses)
     }
     EXPECT_EQ(host.opened, (std::vector<std::wstring>{L"http://site.example/"}));
     EXPECT_EQ(host.said.back(), std::wstring(L"toast ") + text::kWebSiteRefused);
+}
+
+TEST_F(MirrorWindow, EveryRowOfTheMirrorFileShowsItsOwnWebSite)
+{
+    // Empty and one-character mirrors are not listed; the rows after them keep their sites.
+    std::ofstream(std::filesystem::path(mirrorsIni()), std::ios::binary)
+        << "[TORVANE MAP MIRRORS]\r\n[MIRRORCOUNT]\r\nMirrors=7\r\n"
+           "[1]\r\nMirror=http://127.0.0.1:1/a/\r\nmirrorurl=http://site-a.example/\r\n"
+           "[2]\r\nMirror=\r\nmirrorurl=http://empty.example/\r\n"
+           "[3]\r\nMirror=x\r\nMirrorurl=http://one.example/\r\n"
+           "[4]\r\nMirror=http://127.0.0.1:1/b\r\nMirrorurl=http://site-b.example/\r\n"
+           "[5]\r\nMirror=http://127.0.0.1:1/c/\r\n"
+           "[6]\r\nMirror=y\r\n"
+           "[7]\r\nMirror=http://127.0.0.1:1/d/\r\nmirrorurl=http://site-d.example/\r\n";
+    mirror->Show();
+    mirror->LoadMirrors(mirrorsIni());
+    EXPECT_EQ(mirror->rows(), (std::vector<maps::MirrorRow>{{L"http://127.0.0.1:1/a/", L"http://site-a.example/"},
+                                                            {L"http://127.0.0.1:1/b/", L"http://site-b.example/"},
+                                                            {L"http://127.0.0.1:1/c/", L""},
+                                                            {L"http://127.0.0.1:1/d/", L"http://site-d.example/"}}));
+    // Selecting each row (a search of a dead mirror, on the fake clock) and following its link.
+    for (int row = 0; row < mirror->ListCount(); ++row) {
+        mirror->ListIndex(row);
+        if (!mirror->webSiteShown())
+            continue;
+        HWND url = FindWindowExW(mirror->hwnd(), nullptr, L"STATIC", mirror->text(Label::Url).c_str());
+        SendMessageW(mirror->hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(url), STN_CLICKED),
+                     reinterpret_cast<LPARAM>(url));
+    }
+    EXPECT_EQ(host.opened, (std::vector<std::wstring>{L"http://site-a.example/", L"http://site-b.example/",
+                                                       L"http://site-d.example/"}));
 }
 
 // Cancel, pause, the close box and leaving the program in the middle of things, against a

@@ -1,6 +1,7 @@
 #include "maps/unzipengine.h"
 
 #include "lab/zipwriter.h"
+#include "maps/zipbounds.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,9 @@ public:
         return password;
     }
     void print(const std::wstring& text) override { printed.push_back(text); }
+    int pumps = 0;
+    int stopAtPump = -1; // the pump that answers "stop"
+    bool pump() override { return ++pumps != stopAtPump; }
 };
 
 struct Extraction {
@@ -362,6 +366,64 @@ TEST(UnzipEngine, TestingCancellingConvertingAndMessageLevels)
     notZip.archive = "not a zip";
     EXPECT_EQ(notZip.go(), maps::kUnzipBadArchive);
     ASSERT_EQ(notZip.events.printed.size(), 1u);
+}
+
+// Entries that claim their sizes without the bytes behind them: refused before they are read.
+lab::ZipEntrySpec Claimed(std::string name, std::uint32_t size, std::uint32_t packed)
+{
+    return {.name = std::move(name), .data = "x", .method = 0, .statedSize = size, .statedCompressedSize = packed};
+}
+
+TEST(UnzipEngine, ArchivesThatWouldWriteTooMuchAreRefusedBeforeAnyByte)
+{
+    constexpr std::uint32_t kMiB = 1u << 20;
+    const std::string zeros(12 * kMiB, '\0');
+    std::vector<lab::ZipEntrySpec> many;
+    for (int i = 0; i < 3000; ++i) // 1.5 MiB each, packed as large: 4.4 GiB in all
+        many.push_back(Claimed(std::to_string(i) + ".map", 3 * kMiB / 2, 3 * kMiB / 2));
+    const std::wstring tooLarge = L"  refused: it would write more than 4 GiB";
+    const std::wstring expands = L"  refused: it expands more than 1000 times its packed size";
+    const struct {
+        const char* what;
+        std::vector<lab::ZipEntrySpec> entries;
+        std::wstring reason;
+    } cases[] = {
+        {"three entries of 1.5 GiB", {Claimed("a.map", 1536 * kMiB, 1536 * kMiB), Claimed("b.map", 1536 * kMiB, 1536 * kMiB),
+                                      Claimed("c.map", 1536 * kMiB, 1536 * kMiB)}, tooLarge},
+        {"many entries each below the entry cap", many, tooLarge},
+        {"12 MiB of zeros deflated", {{.name = "bomb.map", .data = zeros}}, expands},
+        {"700 MiB claimed from 100 KiB", {Claimed("bomb.map", 700 * kMiB, 100 * 1024)}, expands},
+        {"a bomb beside a large stored entry", {{.name = "real.map", .data = std::string(3 * kMiB, 'r'), .method = 0},
+                                                Claimed("bomb.map", 1024 * kMiB, 512 * 1024)}, expands},
+    };
+    for (const auto& c : cases) {
+        Extraction run;
+        run.archive = lab::BuildZip(c.entries);
+        EXPECT_EQ(run.go(), maps::kUnzipBoundExceeded) << c.what;
+        EXPECT_EQ(run.events.printed, (std::vector<std::wstring>{L"  error:  C:\\temp\\x.zip" + c.reason})) << c.what;
+        EXPECT_TRUE(run.events.cancelAsked.empty()) << c.what << ": refused before the first entry";
+        EXPECT_TRUE(run.folder.files.empty()) << c.what;
+        EXPECT_TRUE(run.folder.folders.empty()) << c.what;
+        EXPECT_EQ(run.events.pumps, 0) << c.what;
+    }
+
+    // Within bounds: a small file of zeros, and a map beside it.
+    Extraction fine;
+    const std::string map = lab::MapLikeBytes(200 * 1024, 3);
+    fine.archive = lab::BuildZip({{.name = "empty.dat", .data = std::string(kMiB, '\0')}, {.name = "x.map", .data = map}});
+    EXPECT_EQ(fine.go(), maps::kUnzipOk);
+    EXPECT_EQ(fine.folder.files.at(L"x.map").data, map);
+    EXPECT_GT(fine.events.pumps, 0) << "the owner's messages run while entries are written";
+}
+
+TEST(UnzipEngine, APumpThatSaysStopEndsTheRunWithoutTheFile)
+{
+    Extraction run;
+    run.archive = lab::BuildZip({{.name = "x.map", .data = std::string(300 * 1024, 'm'), .method = 0}});
+    run.events.stopAtPump = 2;
+    EXPECT_EQ(run.go(), maps::kUnzipCancelled);
+    EXPECT_TRUE(run.folder.files.empty());
+    EXPECT_EQ(run.folder.pending, 0);
 }
 
 TEST(UnzipEngine, ListingGivesMethodRatioAndFlags)
