@@ -31,17 +31,47 @@ std::wstring LaunchOptions(const LaunchChoices& c)
     line += Part(c.screenshot, L" -screenshot");
     line += Part(c.noVideo, L" -novideo");
     line += Part(c.noJoystick, L" -nojoystick");
-    line += c.password ? L" -password " + *c.password + L" " : L" ";
+    line += c.password && IsPasswordGiven(*c.password) ? L" -password " + CommandLineArgument(*c.password) + L" " : L" ";
     line += L" ";
     line += TrimBlanks(c.videoText);
-    if (!c.address.empty()) {
-        if (!c.port.empty())
-            line += L" -connect " + c.address + L":" + c.port;
-    } else if (!c.port.empty()) {
+    const auto address = core::ParseIPv4(c.address);
+    const auto port = core::ParsePort(c.port);
+    if (address && port) {
+        const core::Endpoint server{*address, *port};
+        line += L" -connect " + CommandLineArgument(server.AddressText() + L":" + std::to_wstring(server.port));
+    } else if (c.address.empty() && !c.port.empty()) {
         line += L" ";
     }
     return line;
 }
+
+std::wstring CommandLineArgument(std::wstring_view value)
+{
+    if (!value.empty() && value.find_first_of(L" \t\"") == std::wstring_view::npos)
+        return std::wstring(value);
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (const wchar_t c : value) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count only before a double quote: then each one is doubled, and the
+        // quote itself takes one more.
+        if (c == L'"')
+            quoted.append(2 * backslashes + 1, L'\\');
+        else
+            quoted.append(backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    // The closing quote must stay a delimiter.
+    quoted.append(2 * backslashes, L'\\');
+    quoted += L'"';
+    return quoted;
+}
+
+bool IsPasswordGiven(std::wstring_view password) { return password.find_first_not_of(L" \t") != std::wstring_view::npos; }
 
 bool ReportsPassword(const core::StatusReply& reply)
 {
@@ -55,7 +85,7 @@ std::optional<std::wstring> FavoritePassword(const std::vector<core::FavoriteEnt
                                              std::wstring_view hostText)
 {
     for (const core::FavoriteEntry& row : favourites)
-        if (!row.password.empty() && row.host == hostText)
+        if (IsPasswordGiven(row.password) && row.host == hostText)
             return row.password;
     return std::nullopt;
 }

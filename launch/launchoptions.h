@@ -39,14 +39,26 @@ struct LaunchChoices {
 
 // The game's command line: console, screenshot, no-video and no-joystick parts, the
 // password part, a blank, the trimmed video text and the connect part, with nothing between
-// them and no program name in front.
+// them and no program name in front. The password and the server each reach the game as
+// exactly one argument: a password of blanks only counts as none, and the connect part is
+// made of the address and port that pass `core::IsJoinableServer`, as numbers, or left out.
 std::wstring LaunchOptions(const LaunchChoices& choices);
+
+// `value` as exactly one argument when the game splits its command line (by the rules of
+// the system's CommandLineToArgvW): as it is when it holds no blank, tab or double quote,
+// else in double quotes with every double quote, and the backslashes before it or before
+// the closing quote, escaped.
+std::wstring CommandLineArgument(std::wstring_view value);
+
+// A password that says something: more than blanks and tabs.
+bool IsPasswordGiven(std::wstring_view password);
 
 // The reply marks the server as protected: a "password" key (at a key position) whose value
 // is missing or anything but "0".
 bool ReportsPassword(const core::StatusReply& reply);
 
-// The first favourite with a stored password whose host is exactly `hostText`.
+// The first favourite with a stored password (more than blanks) whose host is exactly
+// `hostText`.
 std::optional<std::wstring> FavoritePassword(const std::vector<core::FavoriteEntry>& favourites,
                                              std::wstring_view hostText);
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shellapi.h>
+
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -24,6 +26,19 @@ using namespace app;
 namespace {
 
 void Tick(HWND box, bool ticked) { SendMessageW(box, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0); }
+
+// The arguments as the system splits a command line recorded in UTF-8.
+std::vector<std::wstring> SystemSplit(const std::string& utf8)
+{
+    std::wstring line(utf8.size(), L'\0');
+    line.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                                        line.data(), static_cast<int>(line.size()))));
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(line.c_str(), &count);
+    std::vector<std::wstring> split(arguments, arguments + (arguments ? count : 0));
+    LocalFree(arguments);
+    return split;
+}
 
 class JoinLab : public testing::Test {
 protected:
@@ -161,6 +176,22 @@ TEST_F(JoinLab, LaunchStartsTheGameAnnouncesItAndGreetsThePlayerBack)
     EXPECT_FALSE(launch().game.has_value());
     EXPECT_FALSE(IsIconic(form.hwnd())) << "the window is restored";
     EXPECT_EQ(lab::GameStartRecords(runText()).size(), 1u);
+}
+
+TEST_F(JoinLab, APasswordAndTheServerReachTheGameAsOneArgumentEach)
+{
+    StartServers("[server]\nname = Alpha\npassword = 1\n");
+    const std::wstring password = L"abc -console -connect 6.6.6.6:1 \"x\\\" y\\";
+    // Blanks around the address and the port pass the server check; the favourite's host
+    // is compared with the boxes as they stand.
+    const std::wstring address = L"127.0.0.1 ", port = L" " + std::to_wstring(serverPort);
+    favourites = {{L"Alpha", address + L":" + port, L"CTF", password}};
+    frmMain::SetText(form.txtIP, address);
+    frmMain::SetText(form.txtPort, port);
+    form.clickIt(cmd::Launch);
+    ASSERT_TRUE(PumpUntil([&] { return lab::GameStartRecords(runText()).size() == 1; })) << runText();
+    EXPECT_EQ(SystemSplit(lab::GameStartRecords(runText())[0]["commandline"]),
+              (std::vector<std::wstring>{L"", L"-console", L"-password", password, L"-connect", host()}));
 }
 
 TEST_F(JoinLab, OnlyTheFirstReplyOfTheQueriedServerStartsTheGame)
