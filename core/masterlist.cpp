@@ -102,10 +102,10 @@ void MasterListDecoder::DecodeEntries(Result& result)
         if (rest.size() < kServerEntrySize)
             break;
         const ServerEntry entry = DecodeServerEntry(rest.substr(0, kServerEntrySize));
-        if (IsProbableGameServer(entry))
-            result.servers.push_back(entry);
-        else
+        if (!IsProbableGameServer(entry))
             ++result.skipped;
+        else if (listed_.insert(std::uint64_t{entry.address} << 16 | entry.port).second)
+            result.servers.push_back(entry); // a server listed before was probed then
         at += kServerEntrySize;
     }
     pending_.erase(0, at);
@@ -114,6 +114,7 @@ void MasterListDecoder::DecodeEntries(Result& result)
 void MasterListDecoder::Reset()
 {
     pending_.clear();
+    listed_.clear();
     phase_ = Phase::Greeting;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/serveraddress.h"
@@ -41,6 +42,7 @@ std::string MasterListRequest(std::string_view challenge);
 // only: whole entries are taken, a trailing partial entry is carried to the next arrival,
 // and the first "\final\" where an entry would start ends the list. Whatever comes after
 // that is ignored: a master ends its list with it, and bytes behind it are no servers.
+// A server listed again on the same connection is probed once, where it was first listed.
 class MasterListDecoder {
 public:
     struct Result {
@@ -63,6 +65,7 @@ private:
 
     Phase phase_ = Phase::Greeting;
     std::string pending_; // greeting so far, or the bytes of a partial entry
+    std::unordered_set<std::uint64_t> listed_; // address and port of every server taken
 };
 
 } // namespace core

@@ -109,6 +109,45 @@ TEST_F(MasterDialogueLab, OddChunksProbeEveryListedServerOnceInOrderTenMilliseco
     EXPECT_EQ(waits, std::vector<int>(listed.size(), 10)) << "one 10 ms wait after each probe";
 }
 
+TEST_F(MasterDialogueLab, AServerListedFiveTimesIsProbedOnce)
+{
+    std::vector<size_t> probed;
+    std::vector<std::unique_ptr<winsock::Socket>> servers;
+    std::vector<std::string> once;
+    for (size_t i = 0; i < 4; ++i) {
+        auto server = std::make_unique<winsock::Socket>(winsock::Protocol::Udp);
+        server->Bind(0, "127.0.0.1");
+        winsock::Socket* s = server.get();
+        server->onDataArrival = [&probed, s, i](long) {
+            s->GetData();
+            probed.push_back(i);
+        };
+        once.push_back("127.0.0.1:" + std::to_string(server->LocalPort()));
+        servers.push_back(std::move(server));
+    }
+    // The whole list again and again, in pieces that cut entries.
+    std::vector<std::string> listed;
+    for (int round = 0; round < 5; ++round)
+        listed.insert(listed.end(), once.begin(), once.end());
+    StartMaster(listed, L"--challenge ABCDEF --chunks 5,7,11");
+
+    core::MasterDialogue dialogue;
+    dialogue.masterAddress = [this] { return core::MasterServerAddress{L"127.0.0.1", port_}; };
+    std::vector<std::uint16_t> told;
+    dialogue.onQueryServer = [&](core::Endpoint server) { told.push_back(server.port); };
+    bool queried = false;
+    dialogue.onListQueried = [&] { queried = true; };
+    dialogue.ReconnectMaster();
+
+    ASSERT_TRUE(PumpUntil([&] { return queried && probed.size() >= once.size(); })) << logText();
+    core::MsgWait(200); // a second probe would show up now
+    EXPECT_NE(logText().find("20 servers in"), std::string::npos) << logText();
+    EXPECT_EQ(probed, (std::vector<size_t>{0, 1, 2, 3})) << "one probe each, in the order first listed";
+    ASSERT_EQ(told.size(), once.size());
+    for (size_t i = 0; i < once.size(); ++i)
+        EXPECT_EQ(told[i], servers[i]->LocalPort());
+}
+
 TEST_F(MasterDialogueLab, WaitsAreTakenFromTheScheduleSoLateRoundsDoNotAddUp)
 {
     std::vector<std::unique_ptr<winsock::Socket>> servers;

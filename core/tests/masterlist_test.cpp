@@ -226,6 +226,28 @@ TEST(MasterListDecoder, SkipsEntriesThatCanBeNoGameServer)
     }
 }
 
+TEST(MasterListDecoder, EachServerIsProbedOnceWhereItWasFirstListed)
+{
+    // The same servers again and again, across arrivals; the same address on another port
+    // is another server.
+    const std::string round = Entry(10, 0, 0, 3, 2302) + Entry(10, 0, 0, 1, 2302) + Entry(10, 0, 0, 3, 2303);
+    std::string list;
+    for (int i = 0; i < 50; ++i)
+        list += round + Entry(10, 0, 0, 1, 2302);
+    list += Entry(10, 0, 0, 2, 2302) + "\\final\\";
+    const std::vector<std::string> expected{"10.0.0.3:2302", "10.0.0.1:2302", "10.0.0.3:2303", "10.0.0.2:2302"};
+    for (size_t size : {list.size(), size_t{5}, size_t{7}}) {
+        core::MasterListDecoder decoder;
+        std::vector<std::string> chunks;
+        for (size_t at = 0; at < list.size(); at += size)
+            chunks.push_back(list.substr(at, size));
+        EXPECT_EQ(FeedAll(decoder, chunks).probes, expected) << "chunks of " << size;
+        // The next connection is the next refresh: its servers are probed again.
+        decoder.Reset();
+        EXPECT_EQ(FeedAll(decoder, {list}).probes, expected) << "after a reset";
+    }
+}
+
 TEST(MasterListDecoder, ResetDropsCarriedBytes)
 {
     core::MasterListDecoder decoder;
