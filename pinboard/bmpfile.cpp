@@ -1,6 +1,7 @@
 #include "pinboard/bmpfile.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace pinboard {
 
@@ -54,9 +55,13 @@ std::optional<BmpLayout> ReadBmpLayout(const uint8_t* bytes, size_t size)
     layout.bitCount = bits;
 
     layout.paletteOffset = kFileHeaderSize + layout.headerSize;
+    // Above 8 bits a pixel the table is optional, but the system reads as many entries as
+    // the header declares.
+    layout.paletteCount = coloursUsed;
     if (bits <= 8) {
         const size_t most = size_t{1} << bits;
-        layout.paletteCount = coloursUsed == 0 ? most : coloursUsed;
+        if (coloursUsed == 0)
+            layout.paletteCount = most;
         if (layout.paletteCount > most)
             return std::nullopt;
     }
@@ -66,6 +71,28 @@ std::optional<BmpLayout> ReadBmpLayout(const uint8_t* bytes, size_t size)
     if (layout.pixelOffset < paletteEnd || pixelsEnd > size)
         return std::nullopt;
     return layout;
+}
+
+std::vector<uint32_t> BitmapInfoBlock(const uint8_t* bytes, const BmpLayout& layout)
+{
+    std::vector<uint8_t> block;
+    block.reserve(kInfoHeaderSize + 4 * layout.paletteCount);
+    Put32(block, kInfoHeaderSize);
+    Put32(block, static_cast<uint32_t>(layout.width));
+    Put32(block, static_cast<uint32_t>(layout.bottomUp ? layout.height : -layout.height));
+    Put16(block, 1);
+    Put16(block, static_cast<uint16_t>(layout.bitCount));
+    Put32(block, 0); // uncompressed
+    Put32(block, 0); // image size: worked out from the rest
+    Put32(block, 0);
+    Put32(block, 0);
+    Put32(block, static_cast<uint32_t>(layout.paletteCount));
+    Put32(block, 0);
+    block.insert(block.end(), bytes + layout.paletteOffset, bytes + layout.paletteOffset + 4 * layout.paletteCount);
+    // In words: the system reads the header in its own alignment.
+    std::vector<uint32_t> words(block.size() / 4);
+    std::memcpy(words.data(), block.data(), block.size());
+    return words;
 }
 
 std::vector<uint8_t> MakeBmpFile(int width, int height, const uint32_t* topDownPixels)

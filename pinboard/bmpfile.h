@@ -27,8 +27,14 @@ struct BmpLayout {
 inline constexpr int kMaxPictureSide = 16384;
 
 // The layout of an uncompressed bitmap file image of 1, 4, 8, 16, 24 or 32 bits a pixel,
-// or nothing when the bytes are no such image or any part lies outside them.
+// or nothing when the bytes are no such image or any part lies outside them. A colour table
+// is taken, at any bit depth, only when it lies whole between the header and the rows.
 std::optional<BmpLayout> ReadBmpLayout(const uint8_t* bytes, size_t size);
+
+// What the system is handed to read the rows by: a plain 40-byte info header made from the
+// checked layout, its colour count set to the table that follows it, copied from the file.
+// Nothing it declares lies outside the block. `bytes` are those the layout was read from.
+std::vector<uint32_t> BitmapInfoBlock(const uint8_t* bytes, const BmpLayout& layout);
 
 // A bitmap file image of width x height 32-bit pixels (blue in the low byte), given top
 // row first.

@@ -65,11 +65,8 @@ Bitmap PictureFromBytes(const uint8_t* bytes, size_t size)
     const auto layout = ReadBmpLayout(bytes, size);
     if (!layout)
         return Bitmap();
-    // The header and colour table as the system reads them, in storage of its own alignment.
-    const size_t infoSize = layout->headerSize + 4 * layout->paletteCount;
-    auto info = std::make_unique<uint32_t[]>((infoSize + 3) / 4);
-    std::memcpy(info.get(), bytes + layout->headerOffset, infoSize);
-    auto* header = reinterpret_cast<BITMAPINFO*>(info.get());
+    std::vector<uint32_t> info = BitmapInfoBlock(bytes, *layout);
+    const auto* header = reinterpret_cast<const BITMAPINFO*>(info.data());
     void* bits = nullptr;
     Bitmap picture = NewPicture(layout->width, layout->height, bits);
     if (!picture)

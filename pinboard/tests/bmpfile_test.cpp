@@ -2,6 +2,8 @@
 // reach outside their bytes are refused before anything is taken from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -91,6 +93,72 @@ TEST(StoredPicture, ImagesReachingOutsideTheirBytesAreRefused)
     ASSERT_TRUE(layout.has_value());
     EXPECT_EQ(layout->paletteCount, 2u);
     EXPECT_EQ(layout->stride, 4u);
+}
+
+// A 2 x 2 image of `bits` a pixel with an info header of `headerSize` bytes that declares
+// `declared` colours, `stored` table entries (entry i is 0x00iiiiii) and then the rows.
+std::vector<uint8_t> Image(int bits, uint32_t headerSize, uint32_t declared, uint32_t stored)
+{
+    const size_t stride = (2 * static_cast<size_t>(bits) + 31) / 32 * 4;
+    const size_t tableAt = 14 + headerSize, pixelsAt = tableAt + 4 * size_t{stored};
+    std::vector<uint8_t> b(pixelsAt + 2 * stride, 0x5A);
+    b[0] = 'B', b[1] = 'M';
+    Put32(b, 2, static_cast<uint32_t>(b.size()));
+    Put32(b, 6, 0);
+    Put32(b, 10, static_cast<uint32_t>(pixelsAt));
+    std::fill(b.begin() + 14, b.begin() + static_cast<std::ptrdiff_t>(tableAt), 0);
+    Put32(b, 14, headerSize);
+    Put32(b, 18, 2);
+    Put32(b, 22, 2);
+    Put16(b, 26, 1);
+    Put16(b, 28, static_cast<uint16_t>(bits));
+    Put32(b, 46, declared);
+    for (uint32_t i = 0; i < stored; ++i)
+        Put32(b, tableAt + 4 * i, (i & 0xFF) * 0x010101u);
+    return b;
+}
+
+TEST(StoredPicture, AColourTableIsTakenOnlyWhenTheFileHoldsIt)
+{
+    struct Case {
+        const char* name;
+        int bits;
+        uint32_t headerSize, declared, stored;
+        bool accepted;
+        size_t count; // table entries handed to the system
+    };
+    const Case cases[] = {
+        {"24 bits declaring 256 colours it does not hold", 24, 40, 256, 0, false, 0},
+        {"24 bits declaring 256 colours it holds", 24, 40, 256, 256, true, 256},
+        {"32 bits declaring more colours than any file holds", 32, 40, 0x40000000u, 0, false, 0},
+        {"32 bits declaring every 32-bit count", 32, 40, 0xFFFFFFFFu, 0, false, 0},
+        {"16 bits with no table", 16, 40, 0, 0, true, 0},
+        {"16 bits declaring 3 colours it holds, rows further on", 16, 40, 3, 5, true, 3},
+        {"8 bits, a full table by default", 8, 40, 0, 256, true, 256},
+        {"8 bits, the default table cut short", 8, 40, 0, 255, false, 0},
+        {"8 bits declaring 16 colours", 8, 40, 16, 16, true, 16},
+        {"4 bits declaring more than 16 colours", 4, 40, 17, 17, false, 0},
+        {"8 bits after a larger header", 8, 124, 2, 2, true, 2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes = Image(c.bits, c.headerSize, c.declared, c.stored);
+        const auto layout = ReadBmpLayout(bytes.data(), bytes.size());
+        ASSERT_EQ(layout.has_value(), c.accepted) << c.name;
+        if (!layout)
+            continue;
+        EXPECT_EQ(layout->paletteCount, c.count) << c.name;
+        // The block declares exactly what it holds: a 40-byte header, then its table.
+        const std::vector<uint32_t> block = BitmapInfoBlock(bytes.data(), *layout);
+        ASSERT_EQ(block.size(), 10 + c.count) << c.name;
+        EXPECT_EQ(block[0], 40u) << c.name;
+        EXPECT_EQ(block[1], 2u) << c.name;
+        EXPECT_EQ(block[2], 2u) << c.name;
+        EXPECT_EQ(block[3], 1u | static_cast<uint32_t>(c.bits) << 16) << c.name;
+        EXPECT_EQ(block[4], 0u) << c.name << ": uncompressed";
+        EXPECT_EQ(block[8], c.count) << c.name;
+        for (size_t i = 0; i < c.count; ++i)
+            ASSERT_EQ(block[10 + i], (i & 0xFF) * 0x010101u) << c.name << ": entry " << i;
+    }
 }
 
 } // namespace
