@@ -804,7 +804,7 @@ void frmMain::tmrRunning_Timer() {}
 
 // ---------------------------------------------------------------- dispatcher
 
-void frmMain::clickIt(CommandIndex Button) { cmdMenu_Click(Button); }
+bool frmMain::clickIt(CommandIndex Button) { return cmdMenu_Click(Button); }
 
 void frmMain::setCommandSteps(CommandIndex index, std::vector<CommandStep> steps)
 {
@@ -814,7 +814,7 @@ void frmMain::setCommandSteps(CommandIndex index, std::vector<CommandStep> steps
     hasInstalled_[static_cast<size_t>(index)] = true;
 }
 
-void frmMain::cmdMenu_Click(CommandIndex Index)
+bool frmMain::cmdMenu_Click(CommandIndex Index)
 {
     const CommandIndex index = Index;
     std::vector<CommandStep> steps;
@@ -840,8 +840,9 @@ void frmMain::cmdMenu_Click(CommandIndex Index)
         }
         if (outcome.toast)
             ShowPopMsg(*outcome.toast);
-        return;
+        return false;
     }
+    return true;
 }
 
 std::vector<frmMain::CommandStep> frmMain::commandSteps(CommandIndex index)

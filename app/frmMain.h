@@ -53,8 +53,9 @@ public:
 
     // Dispatcher.
     using CommandStep = std::function<void()>;
-    void cmdMenu_Click(CommandIndex Index);
-    void clickIt(CommandIndex Button);
+    // False when a failure stopped the command (its toast tells the player).
+    bool cmdMenu_Click(CommandIndex Index);
+    bool clickIt(CommandIndex Button);
     void showTab(const std::wstring& someTab);
     // Gives a command its steps; the dispatcher runs them in order under its error trap.
     // Features install their commands here.

@@ -145,7 +145,9 @@ void Links::HandleUrlCommand(const std::wstring& text)
         if (link.value.empty())
             return;
         frmMain::SetText(form_.txtIP, link.value);
-        form_.clickIt(cmd::Query);
+        // A query that failed has shown why; the label would only hide that.
+        if (!form_.clickIt(cmd::Query))
+            return;
         if (const std::wstring data = frmMain::Text(form_.lblData); data != core::kEmptyInfo)
             ShowPopMsg(data);
         return;

@@ -115,7 +115,8 @@ void DetailQuery::QueryCurrentServer()
     form_.ResetListViews();
 
     const std::wstring portText = frmMain::Text(form_.txtPort);
-    const auto sendable = [&] { return core::IsDottedAddress(ip) && core::ToWholeNumber(portText, LLONG_MIN, LLONG_MAX); };
+    // Any number will do here; one outside the port range fails below, and the player is told.
+    const auto sendable = [&] { return core::IsDottedAddress(ip) && core::IsNumber(portText); };
     if (sendable()) {
         const auto port = core::ToWholeNumber(portText, 0, 65535);
         if (!port)

@@ -7,14 +7,35 @@ namespace {
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
-} // namespace
-
-std::optional<long long> ToWholeNumber(std::wstring_view text, long long low, long long high)
+std::wstring_view TrimBlanks(std::wstring_view text)
 {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+bool IsNumber(std::wstring_view text)
+{
+    text = TrimBlanks(text);
+    if (!text.empty() && (text.front() == L'+' || text.front() == L'-'))
+        text.remove_prefix(1);
+    std::size_t digits = 0, dots = 0;
+    for (const wchar_t c : text) {
+        if (IsDigit(c))
+            ++digits;
+        else if (c != L'.' || ++dots > 1)
+            return false;
+    }
+    return digits > 0;
+}
+
+std::optional<long long> ToWholeNumber(std::wstring_view text, long long low, long long high)
+{
+    text = TrimBlanks(text);
 
     bool negative = false;
     if (!text.empty() && (text.front() == L'+' || text.front() == L'-')) {

@@ -11,6 +11,9 @@ namespace core {
 // value outside [low, high] gives nothing.
 std::optional<long long> ToWholeNumber(std::wstring_view text, long long low, long long high);
 
+// Text that ToWholeNumber would read as a number if it were in range, of any size.
+bool IsNumber(std::wstring_view text);
+
 inline std::optional<int> ToInt16(std::wstring_view text)
 {
     auto n = ToWholeNumber(text, -32768, 32767);

@@ -238,6 +238,28 @@ TEST_F(LinksLab, AServerLinkOnTheCommandLineQueriesThatServer)
     RegDeleteTreeW(HKEY_CURRENT_USER, HandlerKey().c_str());
 }
 
+TEST_F(LinksLab, AServerLinkThatCannotBeQueriedShowsWhyTheQueryFailed)
+{
+    struct Case {
+        std::wstring link;
+        const wchar_t* toast;
+    };
+    const Case cases[] = {
+        {L"halo://999.1.1.1:2302/", L"Error # 11001 Host not found"},
+        {L"halo://1.1.1." + std::wstring(9994, L'1') + L":2302/", L"Error # 11001 Host not found"},
+        {L"halo://127.0.0.1:65536/", L"Error # 6 Overflow"},
+        {L"halo://127.0.0.1:" + std::wstring(20, L'9') + L"/", L"Error # 6 Overflow"},
+        {L"halo://127.0.0.1:0/", L"Error # 10022 "},
+    };
+    for (const Case& c : cases) {
+        toasts.clear();
+        links().HandleUrlCommand(c.link);
+        // The query's own failure is the last word, not the label's "Torvane X".
+        ASSERT_EQ(toasts.size(), 1u) << lab::Utf8(c.link.substr(0, 40));
+        EXPECT_EQ(toasts[0].substr(0, wcslen(c.toast)), c.toast) << lab::Utf8(toasts[0]);
+    }
+}
+
 TEST_F(LinksLab, AJoinLinkStartsTheGameOnThatServerAndMinimisesTheWindow)
 {
     StartLab("[server]\nname = Alpha\n");

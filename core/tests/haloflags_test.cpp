@@ -123,5 +123,13 @@ TEST(WholeNumber, ReadsDecimalTextRoundingHalvesToEven)
     for (const auto& c : cases) {
         auto n = ToWholeNumber(c.text, -32768, 32767);
         EXPECT_EQ(n, c.value) << c.text;
+        // Whatever is read in range is a number; a number is such text of any size.
+        if (n) {
+            EXPECT_TRUE(IsNumber(c.text)) << c.text;
+        }
     }
+    for (const wchar_t* text : {L"99999999999999999999", L" -32768.5 ", L"65536"})
+        EXPECT_TRUE(IsNumber(text)) << text;
+    for (const wchar_t* text : {L"", L" ", L".", L"1e3", L"1,5", L"--1", L"0x1", L"1.2.3", L"12a"})
+        EXPECT_FALSE(IsNumber(text)) << text;
 }
