@@ -64,6 +64,15 @@ reg 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v 
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 
+# The desktop's process ends a moment after the last program on the desktop does, and the
+# next program that needs a desktop starts it again as its own child: the desktop then holds
+# that program's output open, so whoever reads it (ctest) waits until the desktop goes too,
+# up to the test's time-out. A console program that waits on an empty pipe for the whole
+# session keeps the session's own desktop (its output in the log) alive throughout.
+mkfifo "$session/desktop-hold"
+exec 7<>"$session/desktop-hold"
+wine cmd.exe /c "set /p =" <"$session/desktop-hold" >>"$session/wine.log" 2>&1 7>&- &
+
 status=0
-"$@" || status=$?
+"$@" 7>&- || status=$?
 exit $status
