@@ -3,6 +3,7 @@
 #include "docklet/frminternal.h"
 #include "docklet/module.h"
 #include "docklet/systray.h"
+#include "platform/com/object.h"
 
 #include <windows.h>
 
@@ -12,15 +13,7 @@ class SysTrayFactory final : public IClassFactory {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-            *object = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return com::AnswerQuery<IID_IClassFactory>(static_cast<IClassFactory*>(this), riid, object);
     }
     // One static object: its references do not keep the library loaded, LockServer does.
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }

@@ -1,6 +1,7 @@
 #include "docklet/systray.h"
 
 #include "docklet/module.h"
+#include "platform/com/object.h"
 
 #include <commctrl.h>
 #include <olectl.h>
@@ -464,32 +465,10 @@ HRESULT SysTray::SetEventSink(TrayEventSink* sink)
 namespace {
 
 // The container's list of connection points: the one of __SysTray.
-class OnePointEnum final : public IEnumConnectionPoints {
+class OnePointEnum final : public com::Object<IEnumConnectionPoints, IID_IEnumConnectionPoints> {
 public:
     OnePointEnum(IConnectionPoint* point, ULONG at) : point_(point), at_(at) { point_->AddRef(); }
-    OnePointEnum(const OnePointEnum&) = delete;
-    OnePointEnum& operator=(const OnePointEnum&) = delete;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IEnumConnectionPoints)) {
-            *object = static_cast<IEnumConnectionPoints*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const LONG left = InterlockedDecrement(&refs_);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
     HRESULT STDMETHODCALLTYPE Next(ULONG count, IConnectionPoint** points, ULONG* fetched) override
     {
         if (!points || (count > 1 && !fetched))
@@ -529,7 +508,6 @@ private:
     ~OnePointEnum() { point_->Release(); }
     IConnectionPoint* point_;
     ULONG at_;
-    LONG refs_ = 1;
 };
 
 } // namespace
@@ -542,15 +520,7 @@ SysTrayEvents::~SysTrayEvents()
 
 HRESULT SysTrayEvents::QueryInterface(REFIID riid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IConnectionPoint)) {
-        *object = static_cast<IConnectionPoint*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return com::AnswerQuery<IID_IConnectionPoint>(static_cast<IConnectionPoint*>(this), riid, object);
 }
 
 ULONG SysTrayEvents::AddRef() { return owner_.AddRef(); }
@@ -652,17 +622,7 @@ HRESULT SysTray::GetClassInfo(ITypeInfo** info)
     if (!info)
         return E_POINTER;
     *info = nullptr;
-    wchar_t path[MAX_PATH] = {};
-    const DWORD n = GetModuleFileNameW(ModuleInstance(), path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        return TYPE_E_CANTLOADLIBRARY;
-    ITypeLib* library = nullptr;
-    HRESULT hr = LoadTypeLibEx(path, REGKIND_NONE, &library);
-    if (FAILED(hr))
-        return hr;
-    hr = library->GetTypeInfoOfGuid(CLSID_SysTray, info);
-    library->Release();
-    return hr;
+    return com::ModuleTypeInfo(ModuleInstance(), CLSID_SysTray, info);
 }
 
 } // namespace docklet

@@ -2,6 +2,7 @@
 #include <windowsx.h>
 
 #include "imagebutton/rbbuttons.h"
+#include "platform/com/object.h"
 
 namespace imagebutton {
 
@@ -19,32 +20,11 @@ int ShiftOf(DWORD keys)
 
 } // namespace
 
-class rbDropTarget final : public IDropTarget {
+class rbDropTarget final : public com::Object<IDropTarget, IID_IDropTarget> {
 public:
     explicit rbDropTarget(rbButtons_H& owner) : owner_(&owner) {}
     // The button is going: later calls from OLE find no one to tell.
     void detach() { owner_ = nullptr; }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
-            *object = static_cast<IDropTarget*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const LONG left = InterlockedDecrement(&refs_);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
 
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) override
     {
@@ -95,7 +75,6 @@ private:
     }
 
     rbButtons_H* owner_;
-    LONG refs_ = 1;
     IDataObject* data_ = nullptr;
     DWORD keys_ = 0;
     POINTL point_{};

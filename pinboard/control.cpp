@@ -14,6 +14,7 @@
 #include "pinboard/painter.h"
 #include "pinboard/picture.h"
 #include "pinboard/storedlook.h"
+#include "platform/com/object.h"
 #include "platform/controls/gdi.h"
 #include "platform/controls/ticks.h"
 #include "platform/controls/units.h"
@@ -71,29 +72,9 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 class MyFavesControl;
 
 // Passes OLE drops on to the host unchanged.
-class DropTarget final : public IDropTarget {
+class DropTarget final : public com::Object<IDropTarget, IID_IDropTarget> {
 public:
     explicit DropTarget(MyFavesControl& owner) : owner_(owner) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
-            *object = static_cast<IDropTarget*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        LONG left = InterlockedDecrement(&refs_);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override
     {
         return Offer(effect);
@@ -110,7 +91,6 @@ private:
         return S_OK;
     }
     MyFavesControl& owner_;
-    LONG refs_ = 1;
 };
 
 class MyFavesControl final : public _myFaves, public ModelEvents {

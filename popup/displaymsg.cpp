@@ -5,6 +5,8 @@
 #include "popup/module.h"
 #include "popup/popupnames.h"
 
+#include "platform/com/object.h"
+
 #include <string>
 
 namespace popup {
@@ -172,22 +174,6 @@ std::wstring Text(const BSTR* argument)
     return argument && *argument ? std::wstring(*argument, SysStringLen(*argument)) : std::wstring();
 }
 
-// The type information of _DisplayMsg, from the type library carried in this module.
-HRESULT LoadInterfaceInfo(ITypeInfo** info)
-{
-    wchar_t path[MAX_PATH] = {};
-    const DWORD n = GetModuleFileNameW(ModuleInstance(), path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        return TYPE_E_CANTLOADLIBRARY;
-    ITypeLib* library = nullptr;
-    HRESULT hr = LoadTypeLibEx(path, REGKIND_NONE, &library);
-    if (FAILED(hr))
-        return hr;
-    hr = library->GetTypeInfoOfGuid(IID__DisplayMsg, info);
-    library->Release();
-    return hr;
-}
-
 // The error of a failed early-bound call, for the caller's GetErrorInfo.
 void SetError(const wchar_t* description)
 {
@@ -205,32 +191,9 @@ void SetError(const wchar_t* description)
     create->Release();
 }
 
-class DisplayMsg final : public _DisplayMsg {
+class DisplayMsg final : public com::Object<_DisplayMsg, IID_IDispatch, IID__DisplayMsg> {
 public:
     DisplayMsg() { LockModule(); }
-    DisplayMsg(const DisplayMsg&) = delete;
-    DisplayMsg& operator=(const DisplayMsg&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID__DisplayMsg)) {
-            *object = static_cast<_DisplayMsg*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const LONG left = InterlockedDecrement(&refs_);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
 
     // One type description: the interface's, from the library in this module.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
@@ -247,7 +210,7 @@ public:
         *info = nullptr;
         if (index != 0)
             return DISP_E_BADINDEX;
-        return LoadInterfaceInfo(info);
+        return com::ModuleTypeInfo(ModuleInstance(), IID__DisplayMsg, info);
     }
 
     // The first name is the method; further names are its parameters (for named arguments),
@@ -470,23 +433,13 @@ private:
         Release();
         return answer;
     }
-
-    LONG refs_ = 1; // the creator's reference
 };
 
 class Factory final : public IClassFactory {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-            *object = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return com::AnswerQuery<IID_IClassFactory>(static_cast<IClassFactory*>(this), riid, object);
     }
     // One static factory: its references keep the library as its locks do.
     ULONG STDMETHODCALLTYPE AddRef() override
