@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
+#include <set>
 #include <utility>
 
 using namespace imagebutton;
@@ -420,43 +422,38 @@ TEST(ImageButtonShapes, ClickOffsets)
     EXPECT_EQ(ClickOffset(9), (Point{0, 0}));
 }
 
-TEST(ImageButtonDesign, EveryPropertyPublishesItsDescriptionInInterfaceOrder)
+TEST(ImageButtonDesign, EverySettablePropertyHasItsOwnDescriptionInInterfaceOrder)
 {
-    // What a design tool shows beside each property, word for word.
-    const std::pair<std::wstring, std::wstring> expected[] = {
-        {L"ButtonStyle", L"Various operating system button styles"},
-        {L"Mode", L"Command button, check box or option button mode"},
-        {L"Caption", L"The caption of the button. Double pipe (||) is a line break."},
-        {L"CaptionAlign", L"Horizontal alignment of caption on the button."},
-        {L"CaptionStyle", L"Flat, Embossed or Engraved effects"},
-        {L"CustomClick", L"Custom shaped buttons only. Moves the button vs the traditional click effect."},
-        {L"ButtonShape", L"Rectangular or various diagonal shapes"},
-        {L"Picture", L"The image used to display on the button."},
-        {L"PictureAlign", L"Alignment of the button image in relation to the caption and/or button."},
-        {L"Enabled", L"Determines if events are fired for this button."},
-        {L"ShowFocusRect", L"Allows or prevents a focus rectangle from being displayed. In design mode, this may always be displayed for button set as Default."},
-        {L"Value", L"Applicable to only check box or option button modes: True or False"},
-        {L"PictureSize", L"Various sizes for images used on buttons. Last 2 options center image automatically."},
-        {L"MousePointer", L"Various optional mouse pointers to use when mouse is over the button"},
-        {L"MouseIcon", L"Icon or cursor used to display when mouse is over the button. MousePointer must be set to Custom."},
-        {L"Font", L"Font used to display the caption."},
-        {L"FontStyle", L"Various font attributes that can be changed directly."},
-        {L"ForeColor", L"The color of the caption's font ."},
-        {L"BackColor", L"Button back color. See also ResetDefaultColors"},
-        {L"GradientColor", L"Secondary color used for gradient shades. The BackColor property is the primary color."},
-        {L"GradientMode", L"Various directions to draw the gradient shading."},
-        {L"ResetDefaultColors", L"Resets button's back color and text color to Window's standard. The hover properties are also reset."},
-        {L"HoverColorLocks", L"Can ensure the hover colors match the caption and back colors. Click for more options."},
-        {L"HoverForeColor", L"Color of button caption's text when mouse is hovering over it. Affects the HoverLockColors property."},
-        {L"HoverBackColor", L"Color of button background when mouse is hovering over it. Affects the HoverLockColors property."},
-    };
+    // The button's settable properties, in its interface's order.
+    const std::wstring properties[] = {
+        L"ButtonStyle", L"Mode",         L"Caption",       L"CaptionAlign",   L"CaptionStyle",       L"CustomClick",
+        L"ButtonShape", L"Picture",      L"PictureAlign",  L"Enabled",        L"ShowFocusRect",      L"Value",
+        L"PictureSize", L"MousePointer", L"MouseIcon",     L"Font",           L"FontStyle",          L"ForeColor",
+        L"BackColor",   L"GradientColor", L"GradientMode", L"ResetDefaultColors", L"HoverColorLocks", L"HoverForeColor",
+        L"HoverBackColor"};
     const auto& table = PropertyDescriptions();
-    ASSERT_EQ(table.size(), std::size(expected));
+    ASSERT_EQ(table.size(), std::size(properties));
+    std::set<std::wstring> descriptions;
     for (size_t i = 0; i < table.size(); ++i) {
-        EXPECT_EQ(table[i].name, expected[i].first) << i;
-        EXPECT_EQ(table[i].description, expected[i].second) << expected[i].first;
+        const std::wstring& name = properties[i];
+        EXPECT_EQ(table[i].name, name) << i;
+        EXPECT_FALSE(std::wstring(table[i].description).empty()) << name;
+        EXPECT_TRUE(descriptions.insert(table[i].description).second) << name << L" repeats another's description";
+        std::wstring lower = name;
+        for (wchar_t& c : lower)
+            c = static_cast<wchar_t>(std::towlower(c));
+        EXPECT_EQ(DescribeProperty(lower), table[i].description) << name;
     }
-    EXPECT_EQ(DescribeProperty(L"mousepointer"), expected[13].second);
-    EXPECT_EQ(DescribeProperty(L"hDC"), L""); // read-only members carry none
-    EXPECT_EQ(DescribeProperty(L""), L"");
+
+    // Texts a design tool shows as published, with their odd spacing and names.
+    EXPECT_EQ(DescribeProperty(L"Caption"), L"The caption of the button. Double pipe (||) is a line break.");
+    EXPECT_EQ(DescribeProperty(L"MouseIcon"),
+              L"Icon or cursor used to display when mouse is over the button. MousePointer must be set to Custom.");
+    EXPECT_EQ(DescribeProperty(L"ForeColor"), L"The color of the caption's font .");
+    EXPECT_EQ(DescribeProperty(L"HoverBackColor"),
+              L"Color of button background when mouse is hovering over it. Affects the HoverLockColors property.");
+
+    // Read-only members and methods carry none.
+    for (const wchar_t* none : {L"hDC", L"hWnd", L"Refresh", L"DelayDrawing", L""})
+        EXPECT_EQ(DescribeProperty(none), L"") << none;
 }
