@@ -2,11 +2,10 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "gallery/gallery.h"
+#include "platform/window/screenshot.h"
 
 namespace gallery {
 std::vector<PageInfo>& Pages()
@@ -27,56 +26,6 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l)
         return 1;
     }
     return DefWindowProcW(window, message, w, l);
-}
-
-void Pump(DWORD milliseconds)
-{
-    const DWORD until = GetTickCount() + milliseconds;
-    MSG msg;
-    while (static_cast<LONG>(until - GetTickCount()) > 0) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(10);
-    }
-}
-
-// The window's client area as it is on the screen, as a 24-bit BMP file.
-bool SaveClientBitmap(HWND window, const std::wstring& path)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    const int w = client.right, h = client.bottom;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const DWORD stride = ((w * 3) + 3) & ~3u;
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info.bmiHeader);
-    file.bfSize = file.bfOffBits + stride * h;
-    std::ofstream out(std::filesystem::path(path), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof(file));
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
-    out.write(static_cast<const char*>(bits), stride * h);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return out.good();
 }
 
 } // namespace
@@ -114,10 +63,10 @@ int wmain(int argc, wchar_t** argv)
     page->build(host);
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
-    Pump(400);
+    window::PumpFor(400);
     host.runAfterShow();
-    Pump(400);
-    const bool saved = SaveClientBitmap(window, argv[2]);
+    window::PumpFor(400);
+    const bool saved = window::SaveClientBitmap(window, argv[2]);
     host.release();
     DestroyWindow(window);
     if (!saved) {

@@ -5,29 +5,15 @@
 // runs it under Xvfb and converts them.
 #include "app/favorites.h"
 #include "app/frmMain.h"
+#include "platform/window/screenshot.h"
 
 #include <commctrl.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 
 namespace {
-
-void Pump(DWORD milliseconds)
-{
-    const DWORD start = GetTickCount();
-    MSG message;
-    while (GetTickCount() - start < milliseconds) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-}
 
 void AddItem(HWND list, const std::wstring& text, int image, std::initializer_list<std::wstring> values)
 {
@@ -98,43 +84,6 @@ void FillSamples(app::frmMain& form)
                               L"Favourite Server " + std::to_wstring(i));
 }
 
-// The window's client area as it is on the screen, as a 24-bit BMP file.
-bool SaveClientBitmap(HWND window, const std::wstring& path)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    const int w = client.right, h = client.bottom;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const DWORD stride = ((w * 3) + 3) & ~3u;
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info.bmiHeader);
-    file.bfSize = file.bfOffBits + stride * h;
-    std::ofstream out(std::filesystem::path(path), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof(file));
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
-    out.write(static_cast<const char*>(bits), stride * h);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return out.good();
-}
-
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -165,8 +114,8 @@ int wmain(int argc, wchar_t** argv)
         {SettingsTab, L"07-settings"}, {ToolsTab, L"08-tools"},           {About, L"09-about"}};
     for (const auto& [index, name] : views) {
         form.clickIt(index);
-        Pump(600);
-        if (!SaveClientBitmap(form.hwnd(), folder + L"\\" + name + L".bmp"))
+        window::PumpFor(600);
+        if (!window::SaveClientBitmap(form.hwnd(), folder + L"\\" + name + L".bmp"))
             return 1;
     }
     DestroyWindow(form.hwnd());
