@@ -25,23 +25,6 @@ namespace {
 constexpr wchar_t kErrorQueryingServer[] = L"Error Querying Server";
 constexpr int kPersonImage = 0; // ImageList1's first picture
 
-void AddListItem(HWND list, const std::wstring& text, int image, std::initializer_list<std::wstring> subItems)
-{
-    LVITEMW item{};
-    item.mask = LVIF_TEXT | (image >= 0 ? LVIF_IMAGE : 0);
-    item.iItem = ListView_GetItemCount(list);
-    item.pszText = const_cast<wchar_t*>(text.c_str());
-    item.iImage = image;
-    const int at = ListView_InsertItem(list, &item);
-    if (at < 0)
-        return;
-    int column = 1;
-    for (const std::wstring& sub : subItems) {
-        ListView_SetItemText(list, at, column, const_cast<wchar_t*>(sub.c_str()));
-        ++column;
-    }
-}
-
 // Holds the lists' repainting while they are filled: a list that repaints after every item
 // freezes the window for seconds on a long player list. Turning repainting back on costs a
 // long list some time of its own, so it runs at the next pass of the message loop, apart
@@ -80,6 +63,23 @@ private:
 };
 
 } // namespace
+
+void AddListItem(HWND list, const std::wstring& text, int image, std::initializer_list<std::wstring> subItems)
+{
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | (image >= 0 ? LVIF_IMAGE : 0);
+    item.iItem = ListView_GetItemCount(list);
+    item.pszText = const_cast<wchar_t*>(text.c_str());
+    item.iImage = image;
+    const int at = ListView_InsertItem(list, &item);
+    if (at < 0)
+        return;
+    int column = 1;
+    for (const std::wstring& sub : subItems) {
+        ListView_SetItemText(list, at, column, const_cast<wchar_t*>(sub.c_str()));
+        ++column;
+    }
+}
 
 DetailQuery::DetailQuery(frmMain& form) : form_(form)
 {

@@ -6,6 +6,9 @@
 #include "core/serveraddress.h"
 #include "platform/winsock/winsock.h"
 
+#include <initializer_list>
+#include <string>
+
 namespace app {
 
 class DetailQuery : public Feature {
@@ -26,5 +29,9 @@ private:
 };
 
 void InstallDetailQuery(frmMain& form);
+
+// Adds a row to one of the detail lists: `text` in the first column, with the list's picture
+// `image` (none when negative), and `subItems` in the next columns.
+void AddListItem(HWND list, const std::wstring& text, int image, std::initializer_list<std::wstring> subItems);
 
 } // namespace app

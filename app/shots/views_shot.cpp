@@ -5,28 +5,15 @@
 // runs it under Xvfb and converts them.
 #include "app/favorites.h"
 #include "app/frmMain.h"
+#include "app/query.h"
 #include "platform/window/screenshot.h"
 
 #include <commctrl.h>
 
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 
 namespace {
-
-void AddItem(HWND list, const std::wstring& text, int image, std::initializer_list<std::wstring> values)
-{
-    LVITEMW item{};
-    item.mask = LVIF_TEXT | (image >= 0 ? LVIF_IMAGE : 0);
-    item.iItem = ListView_GetItemCount(list);
-    item.pszText = const_cast<wchar_t*>(text.c_str());
-    item.iImage = image;
-    const int at = ListView_InsertItem(list, &item);
-    int column = 1;
-    for (const std::wstring& value : values)
-        ListView_SetItemText(list, at, column++, const_cast<wchar_t*>(value.c_str()));
-}
 
 void FillSamples(app::frmMain& form)
 {
@@ -57,20 +44,20 @@ void FillSamples(app::frmMain& form)
         {L"Game Type", L"CTF"},              {L"Team Play", L"True"},       {L"Game Variant", L"CTF"},
         {L"Frag Limit", L"3"}};
     for (const auto& [text, value] : settings)
-        AddItem(form.ListView1, text, -1, {value});
+        app::AddListItem(form.ListView1, text, -1, {value});
     for (int p = 0; p < 16; ++p)
-        AddItem(form.ListView2, L"Player Name " + std::to_wstring(p + 1), 0,
+        app::AddListItem(form.ListView2, L"Player Name " + std::to_wstring(p + 1), 0,
                 {std::to_wstring(40 - p * 2), p % 2 ? L"Blue" : L"Red"});
-    AddItem(form.ListView3, L"Red", 0, {L"2"});
-    AddItem(form.ListView3, L"Blue", 0, {L"1"});
+    app::AddListItem(form.ListView3, L"Red", 0, {L"2"});
+    app::AddListItem(form.ListView3, L"Blue", 0, {L"1"});
     const wchar_t* game[] = {L"Max. Lives",        L"Weapon Set",     L"Team Killing",      L"Team Killing Penalty",
                              L"Max. Respawn Time", L"Suicide Penalty", L"Radar",            L"Friendly Indicators",
                              L"Flag Indicators",   L"Max. Health",     L"Invisibility",     L"Player Equipment",
                              L"Infinite Grenades", L"Shield",          L"Max. Respawn Growth", L"Odd Man Out"};
     for (const wchar_t* text : game)
-        AddItem(form.ListView4, text, -1, {L"Sample value"});
+        app::AddListItem(form.ListView4, text, -1, {L"Sample value"});
     for (const wchar_t* text : {L"Vehicle Respawn", L"Red Vehicles", L"Blue Vehicles"})
-        AddItem(form.ListView5, text, 0, {L"Default"});
+        app::AddListItem(form.ListView5, text, 0, {L"Default"});
     app::frmMain::SetText(form.lblData, L"Sample Server Number 3");
 
     if (auto* faves = form.feature<app::Favorites>()) {
