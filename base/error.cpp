@@ -39,22 +39,18 @@ std::string Utf8(const std::wstring& text)
     return out;
 }
 
-namespace {
-
-void AppendCodePoint(std::wstring& out, char32_t cp)
+void AppendCodePoint(std::wstring& text, char32_t point)
 {
     if constexpr (sizeof(wchar_t) == 2) {
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<wchar_t>(0xD800 + (cp >> 10));
-            out += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
+        if (point >= 0x10000) {
+            point -= 0x10000;
+            text += static_cast<wchar_t>(0xD800 + (point >> 10));
+            text += static_cast<wchar_t>(0xDC00 + (point & 0x3FF));
             return;
         }
     }
-    out += static_cast<wchar_t>(cp);
+    text += static_cast<wchar_t>(point);
 }
-
-} // namespace
 
 std::wstring FromUtf8(std::string_view bytes)
 {

@@ -38,4 +38,8 @@ std::string Utf8(const std::wstring& text);
 // becomes U+FFFD.
 std::wstring FromUtf8(std::string_view bytes);
 
+// Appends one code point (at most U+10FFFF) as the platform's wide characters hold it: two
+// UTF-16 units above U+FFFF where they are 16 bits wide.
+void AppendCodePoint(std::wstring& text, char32_t point);
+
 } // namespace base

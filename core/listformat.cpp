@@ -203,20 +203,6 @@ std::vector<std::wstring> MirrorsFrom(const IniDocument& doc)
 
 namespace {
 
-// One UTF-16 unit or a pair as the platform's wide characters hold it.
-void AppendCodePoint(std::wstring& text, char32_t point)
-{
-    if constexpr (sizeof(wchar_t) == 2) {
-        if (point >= 0x10000) {
-            point -= 0x10000;
-            text += static_cast<wchar_t>(0xD800 + (point >> 10));
-            text += static_cast<wchar_t>(0xDC00 + (point & 0x3FF));
-            return;
-        }
-    }
-    text += static_cast<wchar_t>(point);
-}
-
 bool IsHigh(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLow(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -239,7 +225,7 @@ std::optional<std::wstring> FromUtf16Le(std::string_view bytes)
         const char32_t low = static_cast<unsigned char>(bytes[i + 2]) | static_cast<unsigned char>(bytes[i + 3]) << 8;
         if (!IsLow(low))
             return std::nullopt;
-        AppendCodePoint(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        base::AppendCodePoint(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         i += 2;
     }
     return text;
@@ -276,7 +262,7 @@ std::optional<std::wstring> FromUtf8(std::string_view bytes)
         }
         if (point < least || point > 0x10FFFF || IsHigh(point) || IsLow(point))
             return std::nullopt;
-        AppendCodePoint(text, point);
+        base::AppendCodePoint(text, point);
         i += length;
     }
     return text;

@@ -1,5 +1,6 @@
 #include "maps/html2text.h"
 
+#include "base/error.h"
 #include "maps/cp1252.h"
 
 #include <cmath>
@@ -48,19 +49,6 @@ std::wstring TrimSpaces(std::wstring_view text)
         return {};
     const auto last = text.find_last_not_of(L' ');
     return std::wstring(text.substr(first, last - first + 1));
-}
-
-void AppendCodePoint(std::wstring& out, unsigned long code)
-{
-    if constexpr (sizeof(wchar_t) == 2) {
-        if (code > 0xFFFF) {
-            code -= 0x10000;
-            out.push_back(static_cast<wchar_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<wchar_t>(0xDC00 + (code & 0x3FF)));
-            return;
-        }
-    }
-    out.push_back(static_cast<wchar_t>(code));
 }
 
 // Digits with an optional fraction, as a reference's number may be written.
@@ -535,7 +523,7 @@ std::wstring DecodeHtmlEntity(std::wstring_view name)
         if (code <= 255)
             result.push_back(Cp1252ToUnicode(static_cast<unsigned char>(code)));
         else
-            AppendCodePoint(result, code);
+            base::AppendCodePoint(result, static_cast<char32_t>(code));
         return result;
     }
 

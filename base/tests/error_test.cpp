@@ -92,3 +92,11 @@ TEST(FromUtf8, DecodesWhatUtf8WritesAndReplacesEachBadByte)
     for (const Case& c : cases)
         EXPECT_EQ(base::FromUtf8(c.bytes), c.text) << c.bytes;
 }
+
+TEST(AppendCodePoint, WritesEveryPlaneAsTheCompilersWideTextHoldsIt)
+{
+    std::wstring text;
+    for (const char32_t point : {U'A', U'\u00e9', U'\uFFFF', U'\U00010000', U'\U0001F600', U'\U0010FFFF'})
+        base::AppendCodePoint(text, point);
+    EXPECT_EQ(text, L"A\u00e9\uFFFF\U00010000\U0001F600\U0010FFFF");
+}
