@@ -49,6 +49,35 @@ bool IconKnown(HWND window, UINT id)
     return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
+// An icon of the test's own, in the notification area while the object lives, so the
+// library's icon is never the last one there.
+class KeepAliveIcon {
+public:
+    KeepAliveIcon() : window_(MakeWindow(L"keep-alive"))
+    {
+        data_.cbSize = sizeof data_;
+        data_.hWnd = window_;
+        data_.uID = 9;
+        data_.uFlags = NIF_ICON | NIF_TIP;
+        data_.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+        wcscpy_s(data_.szTip, L"keep-alive");
+        shown_ = Shell_NotifyIconW(NIM_ADD, &data_) != FALSE;
+    }
+    ~KeepAliveIcon()
+    {
+        Shell_NotifyIconW(NIM_DELETE, &data_);
+        DestroyWindow(window_);
+    }
+    KeepAliveIcon(const KeepAliveIcon&) = delete;
+    KeepAliveIcon& operator=(const KeepAliveIcon&) = delete;
+    bool shown() const { return shown_; }
+
+private:
+    HWND window_;
+    NOTIFYICONDATAW data_{};
+    bool shown_ = false;
+};
+
 TEST(DockletDll, MakesSysTrayWithoutRegistrationAndItsIconComesAndGoes)
 {
     HMODULE library = LoadLibraryW((testsupport::ProgramFolder() + docklet::kLibraryFile).c_str());
@@ -64,17 +93,8 @@ TEST(DockletDll, MakesSysTrayWithoutRegistrationAndItsIconComesAndGoes)
     factory->Release();
     ASSERT_NE(tray, nullptr);
 
-    // An icon of the test's own stays in the area throughout, so the object's is never
-    // the last one there.
-    HWND keeper = MakeWindow(L"keep-alive");
-    NOTIFYICONDATAW keepAlive{};
-    keepAlive.cbSize = sizeof keepAlive;
-    keepAlive.hWnd = keeper;
-    keepAlive.uID = 9;
-    keepAlive.uFlags = NIF_ICON | NIF_TIP;
-    keepAlive.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-    wcscpy_s(keepAlive.szTip, L"keep-alive");
-    ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &keepAlive));
+    KeepAliveIcon keepAlive;
+    ASSERT_TRUE(keepAlive.shown());
 
     HWND host = MakeWindow(L"Tray host");
     ASSERT_EQ(tray->put_Form(host), S_OK);
@@ -94,9 +114,7 @@ TEST(DockletDll, MakesSysTrayWithoutRegistrationAndItsIconComesAndGoes)
     EXPECT_EQ(tray->Release(), 0u);
     EXPECT_FALSE(IconKnown(host, 1));
 
-    Shell_NotifyIconW(NIM_DELETE, &keepAlive);
     DestroyWindow(host);
-    DestroyWindow(keeper);
 }
 
 // A client that knows the library only by its type library: a sink answering IDispatch,
@@ -250,15 +268,8 @@ TEST(DockletDll, TypeLibraryDescribesTheClassAndAClientHearsTheMouseThroughTheCo
     EXPECT_NE(cookie, 0u);
 
     // A right click on the shown icon: MouseUp (2), then Click (2).
-    HWND keeper = MakeWindow(L"keep-alive");
-    NOTIFYICONDATAW keepAlive{};
-    keepAlive.cbSize = sizeof keepAlive;
-    keepAlive.hWnd = keeper;
-    keepAlive.uID = 9;
-    keepAlive.uFlags = NIF_ICON | NIF_TIP;
-    keepAlive.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-    wcscpy_s(keepAlive.szTip, L"keep-alive");
-    ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &keepAlive));
+    KeepAliveIcon keepAlive;
+    ASSERT_TRUE(keepAlive.shown());
     docklet::_SysTray* tray = nullptr;
     ASSERT_EQ(object->QueryInterface(docklet::IID__SysTray, reinterpret_cast<void**>(&tray)), S_OK);
     HWND host = MakeWindow(L"Tray host");
@@ -279,9 +290,7 @@ TEST(DockletDll, TypeLibraryDescribesTheClassAndAClientHearsTheMouseThroughTheCo
     container->Release();
     tray->Release();
     EXPECT_EQ(object->Release(), 0u);
-    Shell_NotifyIconW(NIM_DELETE, &keepAlive);
     DestroyWindow(host);
-    DestroyWindow(keeper);
 }
 
 } // namespace
