@@ -92,3 +92,27 @@ function(torvane_test_uses name)
     add_dependencies(${name} ${ARGN})
   endif()
 endfunction()
+
+# A type library compiled from an IDL file of this folder by widl, IUnknown and IDispatch
+# taken from the system's stdole2.tlb (Wine's copy on the build machine):
+#   torvane_typelib(popup_typelib popup.idl ${CMAKE_CURRENT_BINARY_DIR}/Popup.tlb)
+# The target builds the file.
+function(torvane_typelib name idl output)
+  find_program(TORVANE_WIDL NAMES ${TORVANE_TRIPLE}-widl widl REQUIRED)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(widl_arch --win64)
+    set(stdole_hints /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows)
+  else()
+    set(widl_arch --win32)
+    set(stdole_hints /usr/lib/i386-linux-gnu/wine/i386-windows /usr/lib/wine/i386-windows)
+  endif()
+  find_path(TORVANE_STDOLE2_DIR stdole2.tlb HINTS ${stdole_hints}
+    PATHS /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/i386-linux-gnu/wine/i386-windows
+    NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  get_filename_component(file ${output} NAME)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${TORVANE_WIDL} ${widl_arch} -t -L ${TORVANE_STDOLE2_DIR} -o ${output} ${CMAKE_CURRENT_SOURCE_DIR}/${idl}
+    DEPENDS ${idl}
+    COMMENT "Type library ${file}")
+  add_custom_target(${name} DEPENDS ${output})
+endfunction()
