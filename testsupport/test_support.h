@@ -50,6 +50,12 @@ private:
 // Reads a whole file as bytes; empty when missing.
 std::string ReadFileBytes(const std::wstring& path);
 
+// Writes `bytes` as the whole file, made anew; a failure to create the file fails the test.
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+// `size` bytes of noise, the same for the same `seed`.
+std::string PseudoRandomBytes(size_t size, unsigned seed);
+
 // Waits (polling, without a message loop) until a file exists and holds text containing
 // `needle`; returns false after `milliseconds`.
 bool WaitForFileText(const std::wstring& path, const std::string& needle, unsigned milliseconds);

@@ -25,7 +25,9 @@ using namespace app;
 
 namespace {
 
+using testsupport::PseudoRandomBytes;
 using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
 
 constexpr int kEntries = 5;
 
@@ -60,26 +62,6 @@ std::string Utf16(const std::string& text)
     return bytes;
 }
 
-std::string RandomBytes(size_t size)
-{
-    std::string bytes(size, '\0');
-    unsigned state = 2026;
-    for (char& b : bytes) {
-        state = state * 1103515245u + 12345u;
-        b = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
 struct Case {
     const char* tag; // the test's name
     // The file as found, from the list's maker (count, sections present, line end).
@@ -94,7 +76,7 @@ const Case kCases[] = {
     {"CrAlone", [](auto list) { return list(kEntries, kEntries, "\r"); }, false, true},
     {"Utf16LeWithItsMark", [](auto list) { return Utf16(list(kEntries, kEntries, "\r\n")); }, false, true},
     {"Utf8WithItsMark", [](auto list) { return "\xEF\xBB\xBF" + list(kEntries, kEntries, "\r\n"); }, false, true},
-    {"RandomBytes", [](auto) { return RandomBytes(65536); }, false, false},
+    {"RandomBytes", [](auto) { return PseudoRandomBytes(65536, 2026); }, false, false},
     {"FortyThousandEntries", [](auto list) { return list(40000, 40000, "\r\n"); }, false, false},
     {"CountBeyondTheSections", [](auto list) { return list(8, kEntries, "\r\n"); }, false, false},
     {"HeldOpenAtStartUp", [](auto list) { return list(kEntries, kEntries, "\r\n"); }, true, false},
@@ -130,7 +112,7 @@ protected:
         toasts.clear();
         balloons.clear();
         for (const auto& [name, bytes] : files)
-            WriteBytes(file(name), bytes);
+            WriteFileBytes(file(name), bytes);
         HANDLE lock = held ? CreateFileW(file(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL, nullptr)
                            : INVALID_HANDLE_VALUE;

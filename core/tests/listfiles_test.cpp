@@ -14,7 +14,9 @@
 
 namespace {
 
+using testsupport::PseudoRandomBytes;
 using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
 
 class ListFilesOnDisk : public testing::Test {
 protected:
@@ -86,15 +88,6 @@ TEST_F(ListFilesOnDisk, CreatorAndAppendersWriteTheGoldenFiles)
     EXPECT_FALSE(core::PathExists(scratch_.path())) << "a folder is no file";
 }
 
-void WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
 // Held open by another program with no sharing, until the object goes.
 struct HeldOpen {
     explicit HeldOpen(const std::wstring& path)
@@ -110,17 +103,6 @@ struct HeldOpen {
     HANDLE handle;
 };
 
-std::string RandomBytes(size_t size)
-{
-    std::string bytes(size, '\0');
-    unsigned state = 12345;
-    for (char& b : bytes) {
-        state = state * 1103515245u + 12345u;
-        b = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
-
 TEST_F(ListFilesOnDisk, AFileThatCouldNotBeReadWholeIsNeverWrittenOver)
 {
     std::string sixtyFourThousand = "[TORVANE FAVORITES]\r\n[FAVECOUNT]\r\nFavorites=40000\r\n";
@@ -130,14 +112,14 @@ TEST_F(ListFilesOnDisk, AFileThatCouldNotBeReadWholeIsNeverWrittenOver)
         std::string bytes;
         bool heldOpen;
     } cases[] = {
-        {"random bytes", RandomBytes(65536), false},
+        {"random bytes", PseudoRandomBytes(65536, 12345), false},
         {"count above 32767", sixtyFourThousand, false},
         {"count beyond the sections", "[TORVANE FAVORITES]\r\n[FAVECOUNT]\r\nFavorites=3\r\n[1]\r\nname=A\r\n", false},
         {"held open with no sharing", kTwoFavourites, true},
     };
     for (const Case& c : cases) {
         const std::wstring faves = path(L"favorites.ini");
-        WriteBytes(faves, c.bytes);
+        WriteFileBytes(faves, c.bytes);
         auto held = std::make_unique<HeldOpen>(faves);
         if (!c.heldOpen)
             held->release();
@@ -161,19 +143,19 @@ TEST_F(ListFilesOnDisk, AnAppendGoesInOnlyOverAWholeRead)
     // Not loaded, so not kept: each append reads the file whole first.
     const std::wstring buddies = path(L"buddies.ini");
     const std::string short_ = "[TORVANE MOFOS]\r\n[MOFOCOUNT]\r\nBuddies=4\r\n[1]\r\nbuddyname=A\r\nlastserver=\r\n";
-    WriteBytes(buddies, short_);
+    WriteFileBytes(buddies, short_);
     EXPECT_FALSE(core::AddBuddy(buddies, L"New", L"", nullptr));
     EXPECT_EQ(ReadFileBytes(buddies), short_);
     {
         const std::string whole = "[TORVANE MOFOS]\r\n[MOFOCOUNT]\r\nBuddies=0\r\n";
-        WriteBytes(buddies, whole);
+        WriteFileBytes(buddies, whole);
         HeldOpen held(buddies);
         EXPECT_FALSE(core::AddBuddy(buddies, L"New", L"", nullptr));
         held.release();
         EXPECT_EQ(ReadFileBytes(buddies), whole);
     }
     // CR alone: read as entries, written back in the program's own form.
-    WriteBytes(buddies, "[TORVANE MOFOS]\r[MOFOCOUNT]\rBuddies=1\r[1]\rbuddyname=A\rlastserver=1.2.3.4:5\r");
+    WriteFileBytes(buddies, "[TORVANE MOFOS]\r[MOFOCOUNT]\rBuddies=1\r[1]\rbuddyname=A\rlastserver=1.2.3.4:5\r");
     EXPECT_TRUE(core::AddBuddy(buddies, L"New", L"", nullptr));
     EXPECT_EQ(ReadFileBytes(buddies), "[TORVANE MOFOS]\r\n[MOFOCOUNT]\r\nBuddies=2\r\n[1]\r\nbuddyname=A\r\n"
                                       "lastserver=1.2.3.4:5\r\n[2]\r\nbuddyname=New\r\nlastserver=\r\n");
@@ -184,7 +166,7 @@ TEST_F(ListFilesOnDisk, LeftoversOfASaveGoAndNothingElse)
     const std::wstring folder = scratch_.path().substr(0, scratch_.path().size() - 1);
     for (const wchar_t* name : {L"tvx1A2B.tmp", L"TVX9.TMP", L"tvxC3.tmp", L"tvxnote.tmp", L"other.tmp", L"tvx12345.tmp",
                                 L"favorites.ini"})
-        WriteBytes(path(name), "x");
+        WriteFileBytes(path(name), "x");
     {
         HeldOpen writing(path(L"tvxC3.tmp")); // a save under way
         core::RemoveLeftoverSaveFiles(folder);
