@@ -526,31 +526,44 @@ TEST_F(QueryLab, ARefreshPressedWhileTheListIsStillSentStartsOver)
     EXPECT_EQ(lists, 2u) << log;
 }
 
+namespace {
+// A full reply: Alpha on bloodgulch with one player.
+const std::string kAlphaReply =
+    "\\hostname\\Alpha\\mapname\\bloodgulch\\numplayers\\1\\maxplayers\\16\\gametype\\CTF\\fraglimit\\3"
+    "\\player_flags\\6,70\\player_0\\A\\score_0\\4\\team_0\\0\\score_t0\\1\\score_t1\\0";
+
+// A server of our own on loopback: each query it gets is answered with the next of `answers`
+// while any are left; `asked` counts the queries.
+struct ScriptedServer {
+    explicit ScriptedServer(std::vector<std::string> replies) : answers(std::move(replies))
+    {
+        server.Bind(0, "127.0.0.1");
+        server.onDataArrival = [this](long) {
+            server.GetData();
+            if (asked < static_cast<int>(answers.size()))
+                server.SendDatagram(server.PeerAddress(), static_cast<std::uint16_t>(server.PeerPort()),
+                                    answers[static_cast<size_t>(asked)]);
+            ++asked;
+        };
+    }
+    const std::vector<std::string> answers;
+    int asked = 0;
+    winsock::Socket server{winsock::Protocol::Udp}; // last: it goes first
+};
+} // namespace
+
 TEST_F(QueryLab, AReplyWithoutFieldsResetsThePanesAndChangesNothingElse)
 {
     // Our own server answers the first query in full and the second with an empty datagram.
-    winsock::Socket server(winsock::Protocol::Udp);
-    server.Bind(0, "127.0.0.1");
-    std::vector<std::string> answers = {
-        "\\hostname\\Alpha\\mapname\\bloodgulch\\numplayers\\1\\maxplayers\\16\\gametype\\CTF\\fraglimit\\3"
-        "\\player_flags\\6,70\\player_0\\A\\score_0\\4\\team_0\\0\\score_t0\\1\\score_t1\\0",
-        ""};
-    int asked = 0;
-    server.onDataArrival = [&](long) {
-        server.GetData();
-        if (asked < static_cast<int>(answers.size()))
-            server.SendDatagram(server.PeerAddress(), static_cast<std::uint16_t>(server.PeerPort()),
-                                answers[static_cast<size_t>(asked)]);
-        ++asked;
-    };
+    ScriptedServer scripted({kAlphaReply, ""});
     frmMain::SetText(form.txtIP, L"127.0.0.1");
-    frmMain::SetText(form.txtPort, std::to_wstring(server.LocalPort()));
+    frmMain::SetText(form.txtPort, std::to_wstring(scripted.server.LocalPort()));
     form.clickIt(cmd::Query);
     ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(form.ListView2) > 0; }));
     ASSERT_EQ(frmMain::Text(form.lblText[9]), L"1 / 16 players");
 
     form.clickIt(cmd::Query);
-    ASSERT_TRUE(PumpUntil([&] { return asked == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return scripted.asked == 2; }));
     Pump(300); // the empty reply is handled
     for (HWND list : {form.ListView1, form.ListView2, form.ListView3, form.ListView4, form.ListView5})
         EXPECT_EQ(ListView_GetItemCount(list), 0);
@@ -561,7 +574,7 @@ TEST_F(QueryLab, AReplyWithoutFieldsResetsThePanesAndChangesNothingElse)
     EXPECT_EQ(form.Caption().find(L"players"), std::wstring::npos) << form.Caption();
     // The boxes, the launch button and the toasts stay as the query left them.
     EXPECT_EQ(frmMain::Text(form.txtIP), L"127.0.0.1");
-    EXPECT_EQ(frmMain::Text(form.txtPort), std::to_wstring(server.LocalPort()));
+    EXPECT_EQ(frmMain::Text(form.txtPort), std::to_wstring(scripted.server.LocalPort()));
     EXPECT_TRUE(form.cmdMenu[cmd::Launch].Enabled());
     EXPECT_TRUE(toasts.empty());
     EXPECT_TRUE(balloons.empty());
@@ -570,31 +583,20 @@ TEST_F(QueryLab, AReplyWithoutFieldsResetsThePanesAndChangesNothingElse)
 TEST_F(QueryLab, AMapNameTheRuleRefusesOffersNoMap)
 {
     // The first reply names a map the game lacks; the second a name that is no file name.
-    winsock::Socket server(winsock::Protocol::Udp);
-    server.Bind(0, "127.0.0.1");
-    const std::vector<std::string> answers = {
-        "\\hostname\\Alpha\\mapname\\bloodgulch\\numplayers\\1\\maxplayers\\16\\gametype\\CTF\\fraglimit\\3"
-        "\\player_flags\\6,70\\player_0\\A\\score_0\\4\\team_0\\0\\score_t0\\1\\score_t1\\0",
-        "\\hostname\\Beta\\mapname\\ctf*\\numplayers\\1\\maxplayers\\16\\gametype\\CTF\\fraglimit\\3"
-        "\\player_flags\\6,70\\player_0\\A\\score_0\\4\\team_0\\0\\score_t0\\1\\score_t1\\0"};
-    int asked = 0;
-    server.onDataArrival = [&](long) {
-        server.GetData();
-        if (asked < static_cast<int>(answers.size()))
-            server.SendDatagram(server.PeerAddress(), static_cast<std::uint16_t>(server.PeerPort()),
-                                answers[static_cast<size_t>(asked)]);
-        ++asked;
-    };
+    ScriptedServer scripted(
+        {kAlphaReply,
+         "\\hostname\\Beta\\mapname\\ctf*\\numplayers\\1\\maxplayers\\16\\gametype\\CTF\\fraglimit\\3"
+         "\\player_flags\\6,70\\player_0\\A\\score_0\\4\\team_0\\0\\score_t0\\1\\score_t1\\0"});
     const std::wstring game = scratch.file(L"game");
     CreateDirectoryW(game.c_str(), nullptr);
     CreateDirectoryW((game + L"\\maps").c_str(), nullptr);
     frmMain::SetText(form.txtHaloPath, game);
     frmMain::SetText(form.txtIP, L"127.0.0.1");
-    frmMain::SetText(form.txtPort, std::to_wstring(server.LocalPort()));
+    frmMain::SetText(form.txtPort, std::to_wstring(scripted.server.LocalPort()));
     MapDownloads& downloads = *form.feature<MapDownloads>();
 
     form.clickIt(cmd::Query);
-    ASSERT_TRUE(PumpUntil([&] { return frmMain::Text(form.lblText[6]) == L"bloodgulch"; })) << asked;
+    ASSERT_TRUE(PumpUntil([&] { return frmMain::Text(form.lblText[6]) == L"bloodgulch"; })) << scripted.asked;
     EXPECT_TRUE(form.cmdMenu[cmd::DownloadMap].Enabled());
     EXPECT_EQ(downloads.lblMap(), L"bloodgulch");
     EXPECT_EQ(frmMain::Text(form.lblText2[11]), L" Map is not installed: ");
