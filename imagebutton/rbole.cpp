@@ -104,30 +104,40 @@ void rbButtons_H::revokeDropTarget()
     dropTarget_ = nullptr;
 }
 
+namespace {
+
+// Raises an OLE event with the host's arguments: the effect offered (the host may change it),
+// the mouse buttons and shift keys held, and the point in the window's client area.
+template <typename Raise>
+DWORD RaiseOleEvent(HWND window, DWORD keys, POINTL point, DWORD effect, Raise raise)
+{
+    POINT client{point.x, point.y};
+    ScreenToClient(window, &client);
+    long answer = static_cast<long>(effect);
+    int button = ButtonsOf(keys), shift = ShiftOf(keys);
+    float x = static_cast<float>(client.x), y = static_cast<float>(client.y);
+    raise(answer, button, shift, x, y);
+    return static_cast<DWORD>(answer);
+}
+
+} // namespace
+
 DWORD rbButtons_H::oleDragOver(IDataObject* data, DWORD keys, POINTL point, DWORD effect, int state)
 {
     if (!events.OLEDragOver)
         return DROPEFFECT_NONE;
-    POINT client{point.x, point.y};
-    ScreenToClient(window_, &client);
-    long answer = static_cast<long>(effect);
-    int button = ButtonsOf(keys), shift = ShiftOf(keys);
-    float x = static_cast<float>(client.x), y = static_cast<float>(client.y);
-    events.OLEDragOver(data, answer, button, shift, x, y, state);
-    return static_cast<DWORD>(answer);
+    return RaiseOleEvent(window_, keys, point, effect, [&](long& answer, int& button, int& shift, float& x, float& y) {
+        events.OLEDragOver(data, answer, button, shift, x, y, state);
+    });
 }
 
 DWORD rbButtons_H::oleDragDrop(IDataObject* data, DWORD keys, POINTL point, DWORD effect)
 {
     if (!events.OLEDragDrop)
         return DROPEFFECT_NONE;
-    POINT client{point.x, point.y};
-    ScreenToClient(window_, &client);
-    long answer = static_cast<long>(effect);
-    int button = ButtonsOf(keys), shift = ShiftOf(keys);
-    float x = static_cast<float>(client.x), y = static_cast<float>(client.y);
-    events.OLEDragDrop(data, answer, button, shift, x, y);
-    return static_cast<DWORD>(answer);
+    return RaiseOleEvent(window_, keys, point, effect, [&](long& answer, int& button, int& shift, float& x, float& y) {
+        events.OLEDragDrop(data, answer, button, shift, x, y);
+    });
 }
 
 } // namespace imagebutton
