@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/gssec.h"
@@ -27,6 +29,25 @@ bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds = kWaitM
         core::MsgWait(20);
     }
     return true;
+}
+
+using GameServers = std::vector<std::unique_ptr<winsock::Socket>>;
+
+// `count` game servers of our own: UDP sockets on 127.0.0.1, each handing every datagram to
+// `heard` with its number; their addresses are added to `listed` in that order.
+GameServers OwnGameServers(size_t count, const std::function<void(size_t, winsock::Socket&)>& heard,
+                           std::vector<std::string>& listed)
+{
+    GameServers servers;
+    for (size_t i = 0; i < count; ++i) {
+        auto server = std::make_unique<winsock::Socket>(winsock::Protocol::Udp);
+        server->Bind(0, "127.0.0.1");
+        winsock::Socket* s = server.get();
+        server->onDataArrival = [heard, s, i](long) { heard(i, *s); };
+        listed.push_back("127.0.0.1:" + std::to_string(server->LocalPort()));
+        servers.push_back(std::move(server));
+    }
+    return servers;
 }
 
 class MasterDialogueLab : public testing::Test {
@@ -63,16 +84,9 @@ TEST_F(MasterDialogueLab, OddChunksProbeEveryListedServerOnceInOrderTenMilliseco
         long fromPort;
     };
     std::vector<Received> received;
-    std::vector<std::unique_ptr<winsock::Socket>> servers;
     std::vector<std::string> listed;
-    for (size_t i = 0; i < 6; ++i) {
-        auto server = std::make_unique<winsock::Socket>(winsock::Protocol::Udp);
-        server->Bind(0, "127.0.0.1");
-        winsock::Socket* s = server.get();
-        server->onDataArrival = [&received, s, i](long) { received.push_back({i, s->GetData(), s->PeerPort()}); };
-        listed.push_back("127.0.0.1:" + std::to_string(server->LocalPort()));
-        servers.push_back(std::move(server));
-    }
+    const GameServers servers = OwnGameServers(
+        6, [&received](size_t i, winsock::Socket& s) { received.push_back({i, s.GetData(), s.PeerPort()}); }, listed);
     // 43 bytes in pieces of 5, 7 and 11: entries and "\final\" are cut across arrivals.
     StartMaster(listed, L"--challenge ABCDEF --chunks 5,7,11");
 
@@ -112,19 +126,14 @@ TEST_F(MasterDialogueLab, OddChunksProbeEveryListedServerOnceInOrderTenMilliseco
 TEST_F(MasterDialogueLab, AServerListedFiveTimesIsProbedOnce)
 {
     std::vector<size_t> probed;
-    std::vector<std::unique_ptr<winsock::Socket>> servers;
     std::vector<std::string> once;
-    for (size_t i = 0; i < 4; ++i) {
-        auto server = std::make_unique<winsock::Socket>(winsock::Protocol::Udp);
-        server->Bind(0, "127.0.0.1");
-        winsock::Socket* s = server.get();
-        server->onDataArrival = [&probed, s, i](long) {
-            s->GetData();
+    const GameServers servers = OwnGameServers(
+        4,
+        [&probed](size_t i, winsock::Socket& s) {
+            s.GetData();
             probed.push_back(i);
-        };
-        once.push_back("127.0.0.1:" + std::to_string(server->LocalPort()));
-        servers.push_back(std::move(server));
-    }
+        },
+        once);
     // The whole list again and again, in pieces that cut entries.
     std::vector<std::string> listed;
     for (int round = 0; round < 5; ++round)
