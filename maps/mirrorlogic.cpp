@@ -53,11 +53,27 @@ std::vector<std::wstring> Words(std::wstring_view text)
 
 bool IndexListsMap(std::wstring_view pageText, std::wstring_view map)
 {
+    // One pass over the page, as the words of the page without its line breaks would read:
+    // a line break is skipped, a blank ends a word. `matched` counts the characters of the
+    // current word that agree with the wanted name, until the first that does not.
     const std::wstring wanted = std::wstring(map) + L".zip";
-    for (const auto& word : Words(WithoutLineBreaks(std::wstring(pageText))))
-        if (Trim(word) == wanted)
-            return true;
-    return false;
+    size_t matched = 0;
+    bool agrees = true;
+    for (const wchar_t c : pageText) {
+        if (c == L'\r' || c == L'\n')
+            continue;
+        if (c == L' ') {
+            if (agrees && matched == wanted.size())
+                return true;
+            matched = 0;
+            agrees = true;
+        } else if (agrees && matched < wanted.size() && wanted[matched] == c) {
+            ++matched;
+        } else {
+            agrees = false;
+        }
+    }
+    return agrees && matched == wanted.size();
 }
 
 std::vector<std::wstring> IndexMapNames(std::wstring_view pageText)

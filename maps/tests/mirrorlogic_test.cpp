@@ -29,6 +29,29 @@ TEST(MirrorIndex, SearchFindsTheExactArchiveWord)
     EXPECT_TRUE(IndexListsMap(L"size 12K \r\nctf1.zip 3K", L"ctf1"));
 }
 
+TEST(MirrorIndex, SearchReadsWordsAcrossLineBreaksAndAtTheEnds)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* map;
+        bool found;
+    } cases[] = {
+        {L"", L"ctf1", false},
+        {L"ctf1.zip", L"ctf1", true},             // the whole text
+        {L"ctf1.zip 3K", L"ctf1", true},          // at the very start
+        {L"3K ctf1.zip", L"ctf1", true},          // at the very end
+        {L"  ctf1.zip  ", L"ctf1", true},         // blanks around
+        {L"3K c\r\ntf1.z\rip\n 4K", L"ctf1", true}, // line breaks inside the word go
+        {L"\r\n\r\nctf1.zip", L"ctf1", true},
+        {L"ctf1.zipx xctf1.zip ctf1.zi", L"ctf1", false},
+        {L"ctf1.zip\t3K", L"ctf1", false},        // only a blank ends a word
+        {L"a b.zip", L"a b", false},              // a word holds no blank
+        {L"a\r\nb.zip", L"a\r\nb", false},        // nor a line break
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IndexListsMap(c.text, c.map), c.found) << c.text;
+}
+
 TEST(MirrorIndex, SearchReadsTheLabIndexPage)
 {
     const std::string page = lab::PreformattedIndex({{"ctf1.zip", 4000}, {"beavercreek.zip", 12000}});
