@@ -38,24 +38,21 @@ std::wstring FilterEntry(const std::wstring& dialogFilter, long index)
 
 std::wstring OpenDialogResult(const std::wstring& buffer)
 {
-    // NULs read as "|", and "||" (left to right) marks the end of the names.
-    std::wstring text;
-    text.reserve(buffer.size());
-    for (size_t i = 0; i < buffer.size(); ++i) {
-        const wchar_t c = buffer[i] == L'\0' ? L'|' : buffer[i];
-        const wchar_t next = i + 1 < buffer.size() ? (buffer[i + 1] == L'\0' ? L'|' : buffer[i + 1]) : L'x';
-        if (c == L'|' && next == L'|') {
-            text.push_back(L'\0');
-            ++i;
-        } else {
-            text.push_back(c);
-        }
+    // NULs read as "|", and the first "||" marks the end of the names.
+    const auto bar = [](wchar_t c) { return c == L'\0' || c == L'|'; };
+    size_t end = 0;
+    while (end < buffer.size() && !(bar(buffer[end]) && end + 1 < buffer.size() && bar(buffer[end + 1])))
+        ++end;
+    std::wstring names = buffer.substr(0, end);
+    std::replace(names.begin(), names.end(), L'\0', L'|');
+    // Without that mark the buffer ends the names: a last "|" and the blanks before it go.
+    if (end == buffer.size()) {
+        if (!names.empty() && names.back() == L'|')
+            names.pop_back();
+        while (!names.empty() && names.back() == L' ')
+            names.pop_back();
     }
-    if (!text.empty() && text.back() == L'|')
-        text.pop_back();
-    while (!text.empty() && text.back() == L' ')
-        text.pop_back();
-    return UpToNul(text);
+    return names;
 }
 
 std::wstring UpToNul(const std::wstring& buffer) { return buffer.substr(0, buffer.find(L'\0')); }

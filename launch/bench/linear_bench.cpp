@@ -32,14 +32,17 @@ struct Run {
     std::function<void()> call;
 };
 
-// The best per-call time of three rounds, each repeating the call until 100 ms have passed.
+// The best per-call time of three rounds, each repeating the call until the calls have
+// taken 100 ms, or the round with the making of the inputs 2 s: a call that answers without
+// reading its whole input would otherwise be repeated for as long as inputs can be made.
 double Seconds(const std::function<Run(size_t)>& make, size_t bytes)
 {
     double best = 1e9;
     for (int round = 0; round < 3; ++round) {
+        const auto roundStart = Clock::now();
         double spent = 0;
         int calls = 0;
-        while (spent < 0.1) {
+        while (spent < 0.1 && Clock::now() - roundStart < std::chrono::seconds(2)) {
             Run run = make(bytes);
             if (run.setup)
                 run.setup();
