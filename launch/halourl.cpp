@@ -3,6 +3,9 @@
 #include "core/detailreply.h"
 #include "core/smallservices.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace launch {
 
 namespace {
@@ -10,16 +13,27 @@ namespace {
 // Every occurrence, left to right, in one pass.
 void RemoveAll(std::wstring& text, std::wstring_view what)
 {
+    size_t at = text.find(what);
+    if (at == std::wstring::npos)
+        return;
     std::wstring kept;
+    kept.reserve(text.size() - what.size());
     size_t from = 0;
-    for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, from)) {
+    for (; at != std::wstring::npos; at = text.find(what, from)) {
         kept.append(text, from, at - from);
         from = at + what.size();
     }
-    if (from == 0)
-        return;
     kept.append(text, from);
     text = std::move(kept);
+}
+
+// The text without one character, copied once.
+std::wstring Without(std::wstring_view text, wchar_t removed)
+{
+    std::wstring kept;
+    kept.reserve(text.size() - std::count(text.begin(), text.end(), removed));
+    std::remove_copy(text.begin(), text.end(), std::back_inserter(kept), removed);
+    return kept;
 }
 
 std::wstring ReplaceAll(std::wstring_view text, std::wstring_view what, std::wstring_view with)
@@ -58,8 +72,7 @@ std::wstring TrimBlanks(std::wstring_view text)
 
 LinkAction ParseHaloUrl(std::wstring_view commandLine)
 {
-    std::wstring text(commandLine);
-    RemoveAll(text, L"\"");
+    std::wstring text = Without(commandLine, L'"');
     LinkAction action;
     std::wstring name;
     if (After(text, L"/map/", name)) {
