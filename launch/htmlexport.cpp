@@ -5,6 +5,7 @@
 #include "launch/halourl.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace launch {
 
@@ -34,44 +35,73 @@ public:
             add(piece);
         return *this;
     }
-    friend Line operator+(Line a, const Line& b) { return a += b; }
-
-    bool holds(std::wstring_view placeholder) const
+    Line& operator+=(Line&& other)
     {
-        for (const Piece& piece : pieces_)
-            if (piece.markup && piece.text.find(placeholder) != std::wstring::npos)
-                return true;
-        return false;
+        for (Piece& piece : other.pieces_)
+            add(std::move(piece));
+        return *this;
+    }
+    // (Returning `a` itself moves it; returning the reference `a += b` gives would copy it.)
+    friend Line operator+(Line a, const Line& b)
+    {
+        a += b;
+        return a;
+    }
+    friend Line operator+(Line a, Line&& b)
+    {
+        a += std::move(b);
+        return a;
     }
 
+    bool holds(std::wstring_view placeholder) const { return firstHolding(placeholder) < pieces_.size(); }
+
     // Every occurrence in the markup pieces, left to right; what is put in is not read again
-    // by this replacement.
+    // by this replacement. The pieces before the first occurrence stay as they are.
     void replace(std::wstring_view placeholder, const Line& with)
     {
-        Line out;
-        for (const Piece& piece : pieces_) {
+        const size_t first = firstHolding(placeholder);
+        if (first == pieces_.size())
+            return;
+        std::vector<Piece> rest(std::make_move_iterator(pieces_.begin() + first),
+                                std::make_move_iterator(pieces_.end()));
+        pieces_.resize(first);
+        for (Piece& piece : rest) {
             if (!piece.markup) {
-                out.add(piece);
+                add(std::move(piece));
                 continue;
             }
             size_t from = 0;
             for (size_t at = piece.text.find(placeholder); at != std::wstring::npos;
                  at = piece.text.find(placeholder, from)) {
-                out.add({piece.text.substr(from, at - from), true});
-                out += with;
+                add({piece.text.substr(from, at - from), true});
+                *this += with;
                 from = at + placeholder.size();
             }
-            out.add({piece.text.substr(from), true});
+            add({piece.text.substr(from), true});
         }
-        pieces_ = std::move(out.pieces_);
     }
 
-    std::wstring text() const
+    // The line between two texts of markup.
+    void enclose(std::wstring_view before, std::wstring_view after)
     {
-        std::wstring all;
+        if (!pieces_.empty() && pieces_.front().markup)
+            pieces_.front().text.insert(0, before);
+        else
+            pieces_.insert(pieces_.begin(), Piece{std::wstring(before), true});
+        add({std::wstring(after), true});
+    }
+
+    size_t size() const
+    {
+        size_t size = 0;
         for (const Piece& piece : pieces_)
-            all += piece.text;
-        return all;
+            size += piece.text.size();
+        return size;
+    }
+    void appendTo(std::wstring& text) const
+    {
+        for (const Piece& piece : pieces_)
+            text += piece.text;
     }
 
 private:
@@ -80,15 +110,22 @@ private:
         bool markup = true;
     };
     Line(std::wstring_view text, bool markup) { add({std::wstring(text), markup}); }
+    size_t firstHolding(std::wstring_view placeholder) const
+    {
+        size_t i = 0;
+        while (i < pieces_.size() && !(pieces_[i].markup && pieces_[i].text.find(placeholder) != std::wstring::npos))
+            ++i;
+        return i;
+    }
     // Neighbouring markup pieces are one text, as the page will be.
-    void add(const Piece& piece)
+    void add(Piece piece)
     {
         if (piece.text.empty())
             return;
         if (piece.markup && !pieces_.empty() && pieces_.back().markup)
             pieces_.back().text += piece.text;
         else
-            pieces_.push_back(piece);
+            pieces_.push_back(std::move(piece));
     }
     std::vector<Piece> pieces_;
 };
@@ -188,7 +225,7 @@ void FillTeam(Line& line, const Team& team, const GameSummary& s, const std::wst
             target.replace(kRowPlaceholders[1], Value(player.name));
             target.replace(kRowPlaceholders[2], ScoreText(team, gameType, player.score));
             if (rowsAlone) {
-                line += filled;
+                line += std::move(filled);
             } else {
                 rowsAlone = !line.holds(team.placeholder);
                 for (const wchar_t* placeholder : kRowPlaceholders)
@@ -197,7 +234,7 @@ void FillTeam(Line& line, const Team& team, const GameSummary& s, const std::wst
         }
         if (row > 1)
             line += Markup(team.placeholder);
-        line = Markup(L"<table>") + line + Markup(L"</table>");
+        line.enclose(L"<table>", L"</table>");
     }
     if (EmptyServer(s)) {
         if (s.players.size() == 1)
@@ -222,7 +259,7 @@ void FillAllPlayers(Line& line, const GameSummary& s, const std::wstring& gameTy
         Line items;
         for (const SummaryPlayer& player : s.players)
             items += Markup(L"<li> <b>") + Value(player.name) + Markup(L"</b> - (") + Value(player.score) + Markup(closing);
-        line.replace(placeholder, items + Markup(placeholder));
+        line.replace(placeholder, std::move(items) + Markup(placeholder));
         line.replace(placeholder, Line());
     } else {
         EmptyServer(s); // an empty list is no server at all
@@ -313,17 +350,14 @@ std::vector<Plain> PlainValues(const GameSummary& s)
     };
 }
 
-std::wstring FillLine(const std::wstring& templateLine, const GameSummary& s)
+Line FillLine(const std::wstring& templateLine, const GameSummary& s)
 {
     if (templateLine.find(L'%') == std::wstring::npos)
-        return templateLine;
+        return Markup(templateLine);
     const std::vector<Plain> plain = PlainValues(s);
     const std::wstring& gameType = s.serverSettings[9];
     Line line = Markup(templateLine);
-    const auto fill = [&line](const Plain& step) {
-        if (line.holds(step.placeholder))
-            line.replace(step.placeholder, step.value);
-    };
+    const auto fill = [&line](const Plain& step) { line.replace(step.placeholder, step.value); };
     for (size_t i = 0; i < plain.size(); ++i) {
         const std::wstring_view placeholder = plain[i].placeholder;
         if (placeholder == L"%SERVER_GAMEVER") {
@@ -342,7 +376,7 @@ std::wstring FillLine(const std::wstring& templateLine, const GameSummary& s)
         line.replace(L"%SERVER_RCOUNT", Markup(std::to_wstring(TeamCount(s, kRed.name))));
     if (line.holds(L"%SERVER_BCOUNT"))
         line.replace(L"%SERVER_BCOUNT", Markup(std::to_wstring(TeamCount(s, kBlue.name))));
-    return line.text();
+    return line;
 }
 
 } // namespace
@@ -429,9 +463,17 @@ std::vector<std::wstring> SplitLines(std::wstring_view text)
 
 std::wstring BuildGameSummaryHtml(const std::vector<std::wstring>& templateLines, const GameSummary& summary)
 {
-    std::wstring page;
+    // The page is put together once all its lines are filled, in one text of its final size.
+    std::vector<Line> lines;
+    size_t size = 0;
     for (const std::wstring& line : templateLines) {
-        page += FillLine(line, summary);
+        lines.push_back(FillLine(line, summary));
+        size += lines.back().size() + 2;
+    }
+    std::wstring page;
+    page.reserve(size);
+    for (const Line& line : lines) {
+        line.appendTo(page);
         page += kCrLf;
     }
     return page;
