@@ -52,8 +52,12 @@ namespace {
 // written with.
 std::wstring IniName(std::wstring_view name)
 {
-    const std::wstring clean = SanitizeIniText(name);
-    return std::wstring(Trim(clean));
+    const auto blank = [](wchar_t c) { return IsBlank(c) || c == L'\r' || c == L'\n' || c == L'\0'; };
+    while (!name.empty() && blank(name.front()))
+        name.remove_prefix(1);
+    while (!name.empty() && blank(name.back()))
+        name.remove_suffix(1);
+    return SanitizeIniText(name);
 }
 } // namespace
 
@@ -109,10 +113,10 @@ void IniDocument::AddToSection(Section& section, const std::wstring& line)
 }
 
 // A non-blank line after the section's last non-blank one (its blank lines stay after it).
-void IniDocument::AddKeyLine(Section& section, const std::wstring& line)
+void IniDocument::AddKeyLine(Section& section, std::wstring line)
 {
     section.keys.try_emplace(AsciiLower(KeyOf(line)), section.lines.size());
-    section.lines.push_back(line);
+    section.lines.push_back(std::move(line));
 }
 
 const IniDocument::Section* IniDocument::Find(std::wstring_view section) const
@@ -123,8 +127,13 @@ const IniDocument::Section* IniDocument::Find(std::wstring_view section) const
 
 const std::wstring* IniDocument::FindKeyLine(const Section& section, std::wstring_view keyName)
 {
+    return FindLowerKeyLine(section, AsciiLower(IniName(keyName)));
+}
+
+const std::wstring* IniDocument::FindLowerKeyLine(const Section& section, const std::wstring& lowerKey)
+{
     // The first non-blank line whose key is the name, ignoring case.
-    const auto found = section.keys.find(AsciiLower(IniName(keyName)));
+    const auto found = section.keys.find(lowerKey);
     return found == section.keys.end() ? nullptr : &section.lines[found->second];
 }
 
@@ -157,21 +166,24 @@ void IniDocument::Write(std::wstring_view sectionName, std::wstring_view keyName
 {
     const std::wstring section = IniName(sectionName);
     const std::wstring key = IniName(keyName);
-    const std::wstring line = key + L"=" + QuoteIniValue(SanitizeIniText(value));
+    const std::wstring quoted = QuoteIniValue(SanitizeIniText(value));
+    std::wstring line;
+    line.reserve(key.size() + 1 + quoted.size());
+    line.append(key).append(L"=").append(quoted);
 
     Section* found = const_cast<Section*>(Find(section));
     if (found == nullptr) {
         AddLine(L"[" + section + L"]");
-        AddKeyLine(sections_.back(), line);
+        AddKeyLine(sections_.back(), std::move(line));
         return;
     }
-    if (const std::wstring* existing = FindKeyLine(*found, key)) {
+    if (const std::wstring* existing = FindLowerKeyLine(*found, AsciiLower(key))) {
         // The key keeps the spelling it has in the file.
         *const_cast<std::wstring*>(existing) = std::wstring(KeyOf(*existing)) + line.substr(key.size());
         return;
     }
     // After the section's last non-blank line, so blank lines before the next section stay.
-    AddKeyLine(*found, line);
+    AddKeyLine(*found, std::move(line));
 }
 
 void IniDocument::AppendLine(std::wstring_view line) { AddLine(std::wstring(line)); }

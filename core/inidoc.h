@@ -49,8 +49,9 @@ private:
     };
     const Section* Find(std::wstring_view section) const;
     static const std::wstring* FindKeyLine(const Section& section, std::wstring_view key);
+    static const std::wstring* FindLowerKeyLine(const Section& section, const std::wstring& lowerKey);
     static void AddToSection(Section& section, const std::wstring& line);
-    static void AddKeyLine(Section& section, const std::wstring& line);
+    static void AddKeyLine(Section& section, std::wstring line);
     void AddLine(const std::wstring& line);
 
     std::vector<Section> sections_;
