@@ -292,16 +292,23 @@ void RowModel::Remove(long index)
     RemoveRow(static_cast<int>(index), false);
 }
 
-// Row i takes the entry of the row below it.
-void RowModel::MoveUp(int i, const Row& below)
+RowModel::Entry RowModel::TakeEntry(Row& row)
+{
+    return {std::move(row.lblItem.tag),       std::move(row.lblIme.caption), std::move(row.lblIme.tag),
+            std::move(row.lblBorder.caption), std::move(row.lblBorder.tag),  std::move(row.lblIzbor.tag)};
+}
+
+// Row i takes the entry of a row below it.
+void RowModel::MoveUp(int i, Entry below)
 {
     Row& row = at(i);
-    row.lblItem.tag = below.lblItem.tag;
-    SetCaption(row.lblIme, below.lblIme.caption);
-    row.lblIme.tag = below.lblIme.tag;
-    row.lblBorder.caption = below.lblBorder.caption;
-    row.lblBorder.tag = below.lblBorder.tag;
-    row.lblIzbor.tag = below.lblIzbor.tag;
+    row.lblItem.tag = std::move(below.password);
+    row.lblIme.caption = std::move(below.title);
+    Measure(row.lblIme);
+    row.lblIme.tag = std::move(below.gameType);
+    row.lblBorder.caption = std::move(below.hostText);
+    row.lblBorder.tag = std::move(below.host);
+    row.lblIzbor.tag = std::move(below.mark);
     EllipsisRule(i);
 }
 
@@ -331,7 +338,7 @@ void RowModel::RemoveRow(int removed, bool rowsLater)
     const int last = ListCount();
     if (!rowsLater) {
         for (int i = removed; i <= last - 1; ++i)
-            MoveUp(i, at(i + 1));
+            MoveUp(i, TakeEntry(at(i + 1)));
     }
     rows_.pop_back();
     Selected = 0;
@@ -377,17 +384,26 @@ void RowModel::MultiIzbris()
     if (marked.empty())
         return;
     const int first = marked.back();
-    std::vector<Row> staying;
-    for (int j = first + 1; j <= ListCount(); ++j)
-        if (!at(j).marked())
-            staying.push_back(at(j));
+    // Each removal takes the last row off the list; then the rows that stay move up into the
+    // places from the first marked row on, in their order. Those that come off the end give
+    // up their entries as they go (nothing reads a row that is about to go), the others are
+    // still in place when the moving starts, and no row is read after it took another entry.
+    std::vector<Entry> offTheEnd; // the last first
+    offTheEnd.reserve(marked.size());
     for (int j : marked) {
+        Row& last = at(ListCount());
+        if (!last.marked())
+            offTheEnd.push_back(TakeEntry(last));
         Selected = static_cast<int16_t>(j);
         RemoveRow(j, true);
     }
     const int count = ListCount();
-    for (int i = first; i <= count; ++i)
-        MoveUp(i, staying[static_cast<size_t>(i - first)]);
+    int place = first;
+    for (int j = first + 1; j <= count; ++j)
+        if (!at(j).marked())
+            MoveUp(place++, TakeEntry(at(j)));
+    for (; !offTheEnd.empty(); offTheEnd.pop_back())
+        MoveUp(place++, std::move(offTheEnd.back()));
     for (int i = first; i <= count; ++i)
         ApplyOwnLook(i);
     UpdateSelectionLines(false);

@@ -401,7 +401,14 @@ private:
     // Remove, with the moving of the rows below and their looks left to the caller when
     // `rowsLater` is set (MultiIzbris does them once, after its last removal).
     void RemoveRow(int index, bool rowsLater);
-    void MoveUp(int i, const Row& below);
+    // A row's list entry: what moves up with the row when rows above it go (its place and
+    // look stay with its number).
+    struct Entry {
+        std::wstring password, title, gameType, hostText, host, mark;
+    };
+    // The entry, leaving the row without one (the row is about to take another or to go).
+    static Entry TakeEntry(Row& row);
+    void MoveUp(int i, Entry below);
     void Measure(Label& label);
     void SetCaption(Label& label, const std::wstring& caption);
     void CopyLook(Label& label, const TextLook& look);
