@@ -52,45 +52,42 @@ void AppendCodePoint(std::wstring& text, char32_t point)
     text += static_cast<wchar_t>(point);
 }
 
+Utf8Sequence FirstUtf8Sequence(std::string_view bytes)
+{
+    const unsigned char lead = static_cast<unsigned char>(bytes[0]);
+    std::size_t length = 1;
+    char32_t point = lead, smallest = 0;
+    if (lead < 0x80)
+        return {point, 1};
+    if ((lead & 0xE0) == 0xC0)
+        length = 2, point = lead & 0x1F, smallest = 0x80;
+    else if ((lead & 0xF0) == 0xE0)
+        length = 3, point = lead & 0x0F, smallest = 0x800;
+    else if ((lead & 0xF8) == 0xF0)
+        length = 4, point = lead & 0x07, smallest = 0x10000;
+    else
+        return {std::nullopt, 1};
+    if (length > bytes.size())
+        return {std::nullopt, 1};
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(bytes[k]);
+        if ((next & 0xC0) != 0x80)
+            return {std::nullopt, 1};
+        point = point << 6 | (next & 0x3F);
+    }
+    if (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+        return {std::nullopt, length};
+    return {point, length};
+}
+
 std::wstring FromUtf8(std::string_view bytes)
 {
     constexpr char32_t kReplacement = 0xFFFD;
     std::wstring out;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        char32_t smallest = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1, cp = lead & 0x1F, smallest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, cp = lead & 0x0F, smallest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, cp = lead & 0x07, smallest = 0x10000;
-        } else {
-            AppendCodePoint(out, kReplacement);
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        bool good = true;
-        for (int k = 0; k < extra; ++k, ++j) {
-            if (j >= bytes.size() || (static_cast<unsigned char>(bytes[j]) & 0xC0) != 0x80) {
-                good = false;
-                break;
-            }
-            cp = cp << 6 | (static_cast<unsigned char>(bytes[j]) & 0x3F);
-        }
-        if (!good || cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            AppendCodePoint(out, kReplacement);
-            i = good ? j : i + 1;
-            continue;
-        }
-        AppendCodePoint(out, cp);
-        i = j;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Utf8Sequence sequence = FirstUtf8Sequence(bytes.substr(i));
+        AppendCodePoint(out, sequence.point.value_or(kReplacement));
+        i += sequence.length;
     }
     return out;
 }

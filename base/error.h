@@ -4,6 +4,8 @@
 #pragma once
 
 #include <stdexcept>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,16 @@ std::string Utf8(const std::wstring& text);
 // UTF-8 bytes as wide text; a byte that does not start a whole, shortest, valid sequence
 // becomes U+FFFD.
 std::wstring FromUtf8(std::string_view bytes);
+
+// The UTF-8 sequence `bytes` starts with: its code point and its length in bytes. No code
+// point when it is no whole, shortest, valid sequence; then `length` is what a reader skips:
+// the whole sequence when it is complete (too long a form, a surrogate, beyond U+10FFFF),
+// else the first byte. Needs at least one byte.
+struct Utf8Sequence {
+    std::optional<char32_t> point;
+    std::size_t length = 1;
+};
+Utf8Sequence FirstUtf8Sequence(std::string_view bytes);
 
 // Appends one code point (at most U+10FFFF) as the platform's wide characters hold it: two
 // UTF-16 units above U+FFFF where they are 16 bits wide.

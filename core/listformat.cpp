@@ -236,34 +236,11 @@ std::optional<std::wstring> FromUtf8(std::string_view bytes)
     std::wstring text;
     text.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        size_t length = 0;
-        char32_t point = 0, least = 0;
-        if (lead == 0)
+        const base::Utf8Sequence sequence = base::FirstUtf8Sequence(bytes.substr(i));
+        if (!sequence.point || *sequence.point == 0)
             return std::nullopt;
-        if (lead < 0x80) {
-            length = 1, point = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, point = lead & 0x1F, least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, point = lead & 0x0F, least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, point = lead & 0x07, least = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (i + length > bytes.size())
-            return std::nullopt;
-        for (size_t k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            point = point << 6 | (next & 0x3F);
-        }
-        if (point < least || point > 0x10FFFF || IsHigh(point) || IsLow(point))
-            return std::nullopt;
-        base::AppendCodePoint(text, point);
-        i += length;
+        base::AppendCodePoint(text, *sequence.point);
+        i += sequence.length;
     }
     return text;
 }
