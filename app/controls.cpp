@@ -255,6 +255,23 @@ HBRUSH ControlColorBrush(HWND control, HDC dc, COLORREF parentBack, HBRUSH paren
     return static_cast<HBRUSH>(brush);
 }
 
+HWND CreateHintWindow(HWND owner)
+{
+    return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
+                           owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+void AddControlHint(HWND hints, HWND owner, HWND control, const wchar_t* text)
+{
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = const_cast<wchar_t*>(text);
+    SendMessageW(hints, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 std::optional<std::wstring> SelectedListText(HWND list)
 {
     const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);

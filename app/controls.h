@@ -74,6 +74,13 @@ std::optional<COLORREF> ControlBackColor(HWND control);
 // colour of its own. `parentBack` and `parentBrush` serve one with only a text colour.
 HBRUSH ControlColorBrush(HWND control, HDC dc, COLORREF parentBack = CLR_INVALID, HBRUSH parentBrush = nullptr);
 
+// A tool-tip window for hints over the main window's controls, on top and shown even while
+// its owner is inactive; nullptr when it cannot be made. Its owner destroys it.
+HWND CreateHintWindow(HWND owner);
+// The hint `text` over `control`, a child of `owner` (the text is not copied: it must outlive
+// the hint).
+void AddControlHint(HWND hints, HWND owner, HWND control, const wchar_t* text);
+
 // The text of a list box's selected line; nothing when no line is selected.
 std::optional<std::wstring> SelectedListText(HWND list);
 

@@ -56,17 +56,12 @@ OptionsTab::OptionsTab(frmMain& form) : form_(form)
         [this](void* control, int code) { onControl(static_cast<HWND>(control), code); });
     onRow_ = form.events().statusRow.listen([this](const core::StatusRow&, int gridRow) { filterArrivingRow(gridRow); });
 
-    tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0,
-                            0, form.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    tips_ = CreateHintWindow(form.hwnd());
     if (!tips_)
         return;
     SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, 400);
-    for (size_t i = 0; i < kLaunchOptions.size(); ++i) {
-        TTTOOLINFOW tool = ToolInfo(form.hwnd(), TTF_IDISHWND | TTF_SUBCLASS,
-                                    reinterpret_cast<UINT_PTR>(form.chkOptions[i]));
-        tool.lpszText = const_cast<wchar_t*>(kLaunchOptions[i].hint);
-        SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    for (size_t i = 0; i < kLaunchOptions.size(); ++i)
+        AddControlHint(tips_, form.hwnd(), form.chkOptions[i], kLaunchOptions[i].hint);
     // A disabled box gets no mouse messages: its panel does, over the box's rectangle.
     if (HWND panel = GetParent(form.mircChan)) {
         TTTOOLINFOW tool = ToolInfo(panel, TTF_SUBCLASS, kChannelToolId);

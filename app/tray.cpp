@@ -84,17 +84,9 @@ TrayWiring::TrayWiring(frmMain& form) : form_(form)
     onScroll_ = events.controlScroll.listen(
         [this](void* control, int code, int thumb) { controlScroll(static_cast<HWND>(control), code, thumb); });
 
-    tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0,
-                            0, form_.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (tips_) {
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof(tool);
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = form_.hwnd();
-        tool.uId = reinterpret_cast<UINT_PTR>(form_.chkPersistent);
-        tool.lpszText = const_cast<wchar_t*>(kPersistentIconHint);
-        SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    tips_ = CreateHintWindow(form_.hwnd());
+    if (tips_)
+        AddControlHint(tips_, form_.hwnd(), form_.chkPersistent, kPersistentIconHint);
 }
 
 TrayWiring::~TrayWiring()
