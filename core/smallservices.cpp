@@ -27,4 +27,18 @@ std::wstring AsciiLower(std::wstring_view text)
     return out;
 }
 
+std::wstring ReplaceAll(std::wstring_view text, std::wstring_view what, std::wstring_view with)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (size_t at = text.find(what); at != std::wstring_view::npos && !what.empty(); at = text.find(what, from)) {
+        out.append(text.substr(from, at - from));
+        out.append(with);
+        from = at + what.size();
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
 } // namespace core

@@ -14,4 +14,8 @@ bool IsDottedAddress(std::wstring_view text);
 std::wstring AsciiUpper(std::wstring_view text);
 std::wstring AsciiLower(std::wstring_view text);
 
+// Every occurrence of `what` (not empty), left to right, replaced by `with` in one pass; what
+// is put in is not looked at again.
+std::wstring ReplaceAll(std::wstring_view text, std::wstring_view what, std::wstring_view with);
+
 } // namespace core

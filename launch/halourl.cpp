@@ -3,51 +3,11 @@
 #include "core/detailreply.h"
 #include "core/smallservices.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace launch {
 
 namespace {
 
-// Every occurrence, left to right, in one pass.
-void RemoveAll(std::wstring& text, std::wstring_view what)
-{
-    size_t at = text.find(what);
-    if (at == std::wstring::npos)
-        return;
-    std::wstring kept;
-    kept.reserve(text.size() - what.size());
-    size_t from = 0;
-    for (; at != std::wstring::npos; at = text.find(what, from)) {
-        kept.append(text, from, at - from);
-        from = at + what.size();
-    }
-    kept.append(text, from);
-    text = std::move(kept);
-}
-
-// The text without one character, copied once.
-std::wstring Without(std::wstring_view text, wchar_t removed)
-{
-    std::wstring kept;
-    kept.reserve(text.size() - std::count(text.begin(), text.end(), removed));
-    std::remove_copy(text.begin(), text.end(), std::back_inserter(kept), removed);
-    return kept;
-}
-
-std::wstring ReplaceAll(std::wstring_view text, std::wstring_view what, std::wstring_view with)
-{
-    std::wstring out;
-    size_t from = 0;
-    for (size_t at = text.find(what); at != std::wstring_view::npos; at = text.find(what, from)) {
-        out.append(text.substr(from, at - from));
-        out.append(with);
-        from = at + what.size();
-    }
-    out.append(text.substr(from));
-    return out;
-}
+void RemoveAll(std::wstring& text, std::wstring_view what) { text = core::ReplaceAll(text, what, L""); }
 
 // The text after the last `marker`, or nothing when the text does not hold it.
 bool After(const std::wstring& text, std::wstring_view marker, std::wstring& rest)
@@ -72,7 +32,7 @@ std::wstring TrimBlanks(std::wstring_view text)
 
 LinkAction ParseHaloUrl(std::wstring_view commandLine)
 {
-    std::wstring text = Without(commandLine, L'"');
+    std::wstring text = core::ReplaceAll(commandLine, L"\"", L"");
     LinkAction action;
     std::wstring name;
     if (After(text, L"/map/", name)) {
@@ -126,10 +86,10 @@ std::wstring UrlEncodeSpaces(std::wstring_view text)
 {
     if (text.find(L"%SERVER_") != std::wstring_view::npos)
         return {};
-    return TrimBlanks(ReplaceAll(text, L" ", L"%20"));
+    return TrimBlanks(core::ReplaceAll(text, L" ", L"%20"));
 }
 
-std::wstring UrlDecodeSpaces(std::wstring_view text) { return TrimBlanks(ReplaceAll(text, L"%20", L" ")); }
+std::wstring UrlDecodeSpaces(std::wstring_view text) { return TrimBlanks(core::ReplaceAll(text, L"%20", L" ")); }
 
 std::wstring ProtocolKeyName(std::wstring_view protocol)
 {

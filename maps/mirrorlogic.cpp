@@ -7,19 +7,7 @@ namespace maps {
 
 namespace {
 
-// Every occurrence, left to right, in one pass.
-std::wstring Without(const std::wstring& text, std::wstring_view what)
-{
-    std::wstring out;
-    out.reserve(text.size());
-    size_t from = 0;
-    for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, from)) {
-        out.append(text, from, at - from);
-        from = at + what.size();
-    }
-    out.append(text, from);
-    return out;
-}
+std::wstring Without(std::wstring_view text, std::wstring_view what) { return core::ReplaceAll(text, what, L""); }
 
 std::wstring WithoutLineBreaks(const std::wstring& text)
 {
