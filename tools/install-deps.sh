@@ -3,8 +3,12 @@
 # Needs root (or sudo) the first time; does nothing when everything is present.
 set -euo pipefail
 
+# Wine's preloaders keep the addresses Windows programs expect free before anything else
+# lands there: without them a program now and then dies at start, printing nothing ("failed
+# to map the shared user data"), when the system happened to put something at one of them.
 packages=(cmake make g++ zlib1g-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev mingw-w64-tools
-          googletest qstat wine wine64 wine32:i386 fonts-wine xvfb xauth xdotool imagemagick fonts-liberation)
+          googletest qstat wine wine64 wine32:i386 wine64-preloader wine32-preloader:i386 fonts-wine xvfb xauth xdotool
+          imagemagick fonts-liberation)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -121,7 +122,26 @@ protected:
         frmMain::SetText(form.txtPort, std::to_wstring(serverPort));
         toasts.clear();
         form.clickIt(cmd::Launch);
-        ASSERT_TRUE(PumpUntil([&] { return !toasts.empty() || lab::GameStartRecords(runText()).size() > startsBefore; }));
+        // The last game ending greets the player back on its own; that is no answer.
+        ASSERT_TRUE(PumpUntil([&] {
+            return std::any_of(toasts.begin(), toasts.end(),
+                               [](const std::wstring& toast) { return toast != launch::kWelcomeBack; }) ||
+                   lab::GameStartRecords(runText()).size() > startsBefore;
+        })) << state();
+    }
+
+    // What a failed wait shows: the toasts, the game's records and state, the servers' log.
+    std::string state() const
+    {
+        std::string text = "toasts:";
+        for (const std::wstring& toast : toasts)
+            text += " [" + lab::Utf8(toast) + "]";
+        const GameLaunch& watch = *form.feature<GameLaunch>();
+        DWORD exitCode = 0;
+        if (watch.game && GetExitCodeProcess(watch.game->process.get(), &exitCode))
+            text += "\ngame " + std::to_string(watch.game->processId) + " exit code " + std::to_string(exitCode);
+        return text + "\nrecords:\n" + runText() + "\nservers:\n" +
+               testsupport::ReadFileBytes(scratch.file(L"servers.log"));
     }
 
     // The stand-in's log line of a poked announcement.
@@ -287,7 +307,7 @@ TEST_F(JoinLab, AnnouncementsFollowTheSwitchAndTheChannelAndCarryNoCommands)
         Tick(form.chkOptions[5], c.switchOn);
         frmMain::SetText(form.mircChan, c.channel);
         Launch(starts);
-        ASSERT_TRUE(PumpUntil([&] { return lab::GameStartRecords(runText()).size() == starts + 1; }));
+        ASSERT_TRUE(PumpUntil([&] { return lab::GameStartRecords(runText()).size() == starts + 1; })) << state();
         ++starts;
         AnnouncementsSent();
         const bool poked = mircText().find("poke") != std::string::npos;
