@@ -35,7 +35,72 @@ std::wstring_view KeyOf(std::wstring_view line)
     return Trim(equals == std::wstring_view::npos ? line : line.substr(0, equals));
 }
 
+wchar_t AsciiLowerChar(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+bool SameKey(std::wstring_view a, std::wstring_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i]))
+            return false;
+    return true;
+}
+
+// FNV-1a over the key's characters as AsciiLower writes them.
+uint32_t KeyHash(std::wstring_view key)
+{
+    uint32_t hash = 2166136261u;
+    for (wchar_t c : key) {
+        hash = (hash ^ static_cast<uint16_t>(AsciiLowerChar(c))) * 16777619u;
+        hash = (hash ^ static_cast<uint32_t>(static_cast<uint32_t>(c) >> 16)) * 16777619u;
+    }
+    return hash;
+}
+
 } // namespace
+
+std::ptrdiff_t IniDocument::KeyIndex::Find(const std::vector<std::wstring>& lines, std::wstring_view key) const
+{
+    if (slots_.empty())
+        return -1;
+    const uint32_t hash = KeyHash(key);
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask; slots_[i] != kEmpty; i = (i + 1) & mask) {
+        const size_t line = static_cast<uint32_t>(slots_[i]) - 1;
+        if (slots_[i] >> 32 == hash && SameKey(KeyOf(lines[line]), key))
+            return static_cast<std::ptrdiff_t>(line);
+    }
+    return -1;
+}
+
+void IniDocument::KeyIndex::Add(const std::vector<std::wstring>& lines, size_t at)
+{
+    const std::wstring_view key = KeyOf(lines[at]);
+    if (Find(lines, key) >= 0)
+        return;
+    // At most half full, so a search meets an empty slot soon.
+    if (2 * (used_ + 1) > slots_.size()) {
+        std::vector<uint64_t> old = std::move(slots_);
+        slots_.assign(old.empty() ? 16 : 2 * old.size(), kEmpty);
+        const size_t mask = slots_.size() - 1;
+        for (uint64_t slot : old) {
+            if (slot == kEmpty)
+                continue;
+            size_t i = (slot >> 32) & mask;
+            while (slots_[i] != kEmpty)
+                i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+    const uint32_t hash = KeyHash(key);
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    while (slots_[i] != kEmpty)
+        i = (i + 1) & mask;
+    slots_[i] = static_cast<uint64_t>(hash) << 32 | (static_cast<uint64_t>(at) + 1);
+    ++used_;
+}
 
 std::wstring SanitizeIniText(std::wstring_view text)
 {
@@ -115,8 +180,8 @@ void IniDocument::AddToSection(Section& section, const std::wstring& line)
 // A non-blank line after the section's last non-blank one (its blank lines stay after it).
 void IniDocument::AddKeyLine(Section& section, std::wstring line)
 {
-    section.keys.try_emplace(AsciiLower(KeyOf(line)), section.lines.size());
     section.lines.push_back(std::move(line));
+    section.keys.Add(section.lines, section.lines.size() - 1);
 }
 
 const IniDocument::Section* IniDocument::Find(std::wstring_view section) const
@@ -125,16 +190,11 @@ const IniDocument::Section* IniDocument::Find(std::wstring_view section) const
     return found == index_.end() ? nullptr : &sections_[found->second];
 }
 
-const std::wstring* IniDocument::FindKeyLine(const Section& section, std::wstring_view keyName)
+// The first non-blank line whose key is the name, ignoring case.
+const std::wstring* IniDocument::FindKeyLine(const Section& section, std::wstring_view key)
 {
-    return FindLowerKeyLine(section, AsciiLower(IniName(keyName)));
-}
-
-const std::wstring* IniDocument::FindLowerKeyLine(const Section& section, const std::wstring& lowerKey)
-{
-    // The first non-blank line whose key is the name, ignoring case.
-    const auto found = section.keys.find(lowerKey);
-    return found == section.keys.end() ? nullptr : &section.lines[found->second];
+    const std::ptrdiff_t found = section.keys.Find(section.lines, key);
+    return found < 0 ? nullptr : &section.lines[static_cast<size_t>(found)];
 }
 
 std::wstring IniDocument::Read(std::wstring_view section, std::wstring_view key) const
@@ -142,7 +202,7 @@ std::wstring IniDocument::Read(std::wstring_view section, std::wstring_view key)
     const Section* found = Find(section);
     if (found == nullptr)
         return {};
-    const std::wstring* line = FindKeyLine(*found, key);
+    const std::wstring* line = FindKeyLine(*found, IniName(key));
     if (line == nullptr)
         return {};
     const size_t equals = line->find(L'=');
@@ -159,17 +219,17 @@ bool IniDocument::HasSection(std::wstring_view section) const { return Find(sect
 bool IniDocument::HasKey(std::wstring_view section, std::wstring_view key) const
 {
     const Section* found = Find(section);
-    return found != nullptr && FindKeyLine(*found, key) != nullptr;
+    return found != nullptr && FindKeyLine(*found, IniName(key)) != nullptr;
 }
 
 void IniDocument::Write(std::wstring_view sectionName, std::wstring_view keyName, std::wstring_view value)
 {
     const std::wstring section = IniName(sectionName);
-    const std::wstring key = IniName(keyName);
-    const std::wstring quoted = QuoteIniValue(SanitizeIniText(value));
-    std::wstring line;
-    line.reserve(key.size() + 1 + quoted.size());
-    line.append(key).append(L"=").append(quoted);
+    // The line is made once: the key, "=" and the value.
+    std::wstring line = IniName(keyName);
+    const size_t keyLength = line.size();
+    line.append(L"=").append(QuoteIniValue(SanitizeIniText(value)));
+    const std::wstring_view key = std::wstring_view(line).substr(0, keyLength);
 
     Section* found = const_cast<Section*>(Find(section));
     if (found == nullptr) {
@@ -177,9 +237,9 @@ void IniDocument::Write(std::wstring_view sectionName, std::wstring_view keyName
         AddKeyLine(sections_.back(), std::move(line));
         return;
     }
-    if (const std::wstring* existing = FindLowerKeyLine(*found, AsciiLower(key))) {
+    if (const std::wstring* existing = FindKeyLine(*found, key)) {
         // The key keeps the spelling it has in the file.
-        *const_cast<std::wstring*>(existing) = std::wstring(KeyOf(*existing)) + line.substr(key.size());
+        *const_cast<std::wstring*>(existing) = std::wstring(KeyOf(*existing)) + line.substr(keyLength);
         return;
     }
     // After the section's last non-blank line, so blank lines before the next section stay.

@@ -4,6 +4,8 @@
 // in names and values become blanks.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,15 +43,29 @@ public:
     std::wstring Text() const;
 
 private:
+    // The first line of each key of a section, found without regard to case. An open table
+    // of line numbers with their keys' hashes: a key costs no memory of its own, however
+    // many a section holds.
+    class KeyIndex {
+    public:
+        // The first of `lines` whose key is `key`, or -1.
+        std::ptrdiff_t Find(const std::vector<std::wstring>& lines, std::wstring_view key) const;
+        // Line `at` of `lines`, unless an earlier line has its key.
+        void Add(const std::vector<std::wstring>& lines, size_t at);
+
+    private:
+        static constexpr uint64_t kEmpty = 0;
+        std::vector<uint64_t> slots_; // hash << 32 | line + 1; 0 for none
+        size_t used_ = 0;
+    };
     struct Section {
         std::wstring header;             // the line as read, empty for the lines before any section
         std::vector<std::wstring> lines;  // its key lines and others, as read or written, to the last non-blank one
         std::vector<std::wstring> blanks; // the blank lines after that one
-        std::unordered_map<std::wstring, size_t> keys; // lower-case key -> its first non-blank line
+        KeyIndex keys;
     };
     const Section* Find(std::wstring_view section) const;
     static const std::wstring* FindKeyLine(const Section& section, std::wstring_view key);
-    static const std::wstring* FindLowerKeyLine(const Section& section, const std::wstring& lowerKey);
     static void AddToSection(Section& section, const std::wstring& line);
     static void AddKeyLine(Section& section, std::wstring line);
     void AddLine(const std::wstring& line);

@@ -33,6 +33,38 @@ TEST(IniDocument, KeysByTheirFirstLineAndNewKeysBeforeTheBlankLinesAtTheEnd)
     EXPECT_EQ(doc.Text(), L"[A]\r\nk=3\r\n\r\n \r\nK=2\r\na=b=4\r\na=b=5\r\nnew=6\r\n\t\r\n\r\n[B]\r\n");
 }
 
+TEST(IniDocument, ASectionOfManyKeysFindsEachByItsFirstLineInAnyCase)
+{
+    // Enough keys for the key index to grow many times; every key is also in the text a
+    // second time, in capitals, with another value.
+    std::wstring text = L"[S]\r\n";
+    for (int n = 0; n < 3000; ++n)
+        text += L"key" + std::to_wstring(n) + L"=" + std::to_wstring(n) + L"\r\n";
+    for (int n = 0; n < 3000; ++n)
+        text += L"KEY" + std::to_wstring(n) + L"=again\r\n";
+    core::IniDocument doc(text);
+    core::IniDocument written;
+    for (int n = 0; n < 3000; ++n)
+        written.Write(L"S", L"Key" + std::to_wstring(n), std::to_wstring(n));
+    const core::IniDocument copy = doc;
+    for (int n = 0; n < 3000; ++n) {
+        const std::wstring key = (n % 2 ? L"kEy" : L"KEY") + std::to_wstring(n);
+        ASSERT_EQ(doc.Read(L"s", key), std::to_wstring(n)) << n;
+        ASSERT_EQ(copy.Read(L"S", key), std::to_wstring(n)) << n;
+        ASSERT_EQ(written.Read(L"S", key), std::to_wstring(n)) << n;
+    }
+    EXPECT_FALSE(doc.HasKey(L"S", L"key3000"));
+    EXPECT_FALSE(doc.HasKey(L"S", L"key"));
+    // A write replaces the first line and keeps its spelling; the copy keeps its own lines.
+    doc.Write(L"S", L"KEY2999", L"new");
+    EXPECT_NE(doc.Text().find(L"\r\nkey2999=new\r\n"), std::wstring::npos);
+    EXPECT_EQ(copy.Read(L"S", L"key2999"), L"2999");
+    std::wstring writtenText = L"[S]\r\n";
+    for (int n = 0; n < 3000; ++n)
+        writtenText += L"Key" + std::to_wstring(n) + L"=" + std::to_wstring(n) + L"\r\n";
+    EXPECT_EQ(written.Text(), writtenText);
+}
+
 TEST(IniDocument, ValuesReadBackUnchanged)
 {
     const std::wstring values[] = {L" pw ", L"pw ", L"  ", L"\"", L"\"quoted\"", L"'single'", L"a \"b\" c",
