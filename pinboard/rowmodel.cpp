@@ -340,7 +340,10 @@ void RowModel::RemoveRow(int removed, bool rowsLater)
         for (int i = removed; i <= last - 1; ++i)
             MoveUp(i, TakeEntry(at(i + 1)));
     }
-    rows_.pop_back();
+    if (rowsLater)
+        ++gone_;
+    else
+        rows_.pop_back();
     Selected = 0;
     NePredvajaj = false;
 
@@ -384,26 +387,31 @@ void RowModel::MultiIzbris()
     if (marked.empty())
         return;
     const int first = marked.back();
-    // Each removal takes the last row off the list; then the rows that stay move up into the
-    // places from the first marked row on, in their order. Those that come off the end give
-    // up their entries as they go (nothing reads a row that is about to go), the others are
-    // still in place when the moving starts, and no row is read after it took another entry.
-    std::vector<Entry> offTheEnd; // the last first
-    offTheEnd.reserve(marked.size());
+    // Each removal takes the last row off the list (it stays in `rows_` until the end, out
+    // of the list's reach); then the unmarked rows from the first marked one on, those that
+    // stay and those that went off the end, move up into the places from the first marked
+    // row on, in their order, and the rows off the end go. No row is read after it took
+    // another entry.
+    struct LetGo {
+        RowModel& model;
+        ~LetGo()
+        {
+            model.rows_.resize(model.rows_.size() - static_cast<size_t>(model.gone_));
+            model.gone_ = 0;
+        }
+    } letGo{*this};
     for (int j : marked) {
-        Row& last = at(ListCount());
-        if (!last.marked())
-            offTheEnd.push_back(TakeEntry(last));
         Selected = static_cast<int16_t>(j);
         RemoveRow(j, true);
     }
     const int count = ListCount();
+    const int held = static_cast<int>(rows_.size()) - 1;
     int place = first;
-    for (int j = first + 1; j <= count; ++j)
+    for (int j = first + 1; j <= held; ++j)
         if (!at(j).marked())
             MoveUp(place++, TakeEntry(at(j)));
-    for (; !offTheEnd.empty(); offTheEnd.pop_back())
-        MoveUp(place++, std::move(offTheEnd.back()));
+    rows_.resize(static_cast<size_t>(count) + 1);
+    gone_ = 0;
     for (int i = first; i <= count; ++i)
         ApplyOwnLook(i);
     UpdateSelectionLines(false);

@@ -264,7 +264,7 @@ public:
     int32_t SkupenČasSekund = 0;
     std::wstring gGameType, gPassWord, gTitle, gHostName;
 
-    int16_t ListCount() const { return static_cast<int16_t>(rows_.size() - 1); }
+    int16_t ListCount() const { return static_cast<int16_t>(rows_.size() - 1 - gone_); }
     bool IsRow(long index) const { return index >= 1 && index <= ListCount(); }
     // `Selected` and `Querying` as the control uses them: 0 when they name no row.
     int CurrentRow() const { return IsRow(Selected) ? Selected : 0; }
@@ -384,6 +384,9 @@ private:
     double controlWidth_ = 0;
     double controlHeight_ = 0;
     std::vector<Row> rows_;
+    // Rows at the end of `rows_` that are already off the list: MultiIzbris lets them go
+    // only after the rows that stay took their entries. 0 at every other time.
+    int gone_ = 0;
     // The repeat timer `tmrScroll`.
     std::unique_ptr<controls::Ticker> ticker_;
     bool timerEnabled_ = false;
@@ -399,7 +402,8 @@ private:
 
     Row& at(int index) { return rows_[static_cast<size_t>(index)]; }
     // Remove, with the moving of the rows below and their looks left to the caller when
-    // `rowsLater` is set (MultiIzbris does them once, after its last removal).
+    // `rowsLater` is set (MultiIzbris does them once, after its last removal; the last row
+    // then leaves the list but stays in `rows_`, counted in `gone_`).
     void RemoveRow(int index, bool rowsLater);
     // A row's list entry: what moves up with the row when rows above it go (its place and
     // look stay with its number).
