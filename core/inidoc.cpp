@@ -35,14 +35,12 @@ std::wstring_view KeyOf(std::wstring_view line)
     return Trim(equals == std::wstring_view::npos ? line : line.substr(0, equals));
 }
 
-wchar_t AsciiLowerChar(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-
 bool SameKey(std::wstring_view a, std::wstring_view b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i]))
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
             return false;
     return true;
 }
@@ -52,7 +50,7 @@ uint32_t KeyHash(std::wstring_view key)
 {
     uint32_t hash = 2166136261u;
     for (wchar_t c : key) {
-        hash = (hash ^ static_cast<uint16_t>(AsciiLowerChar(c))) * 16777619u;
+        hash = (hash ^ static_cast<uint16_t>(AsciiLower(c))) * 16777619u;
         hash = (hash ^ static_cast<uint32_t>(static_cast<uint32_t>(c) >> 16)) * 16777619u;
     }
     return hash;
@@ -62,9 +60,14 @@ uint32_t KeyHash(std::wstring_view key)
 
 std::ptrdiff_t IniDocument::KeyIndex::Find(const std::vector<std::wstring>& lines, std::wstring_view key) const
 {
+    return Find(lines, key, KeyHash(key));
+}
+
+std::ptrdiff_t IniDocument::KeyIndex::Find(const std::vector<std::wstring>& lines, std::wstring_view key,
+                                           uint32_t hash) const
+{
     if (slots_.empty())
         return -1;
-    const uint32_t hash = KeyHash(key);
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask; slots_[i] != kEmpty; i = (i + 1) & mask) {
         const size_t line = static_cast<uint32_t>(slots_[i]) - 1;
@@ -77,7 +80,8 @@ std::ptrdiff_t IniDocument::KeyIndex::Find(const std::vector<std::wstring>& line
 void IniDocument::KeyIndex::Add(const std::vector<std::wstring>& lines, size_t at)
 {
     const std::wstring_view key = KeyOf(lines[at]);
-    if (Find(lines, key) >= 0)
+    const uint32_t hash = KeyHash(key);
+    if (Find(lines, key, hash) >= 0)
         return;
     // At most half full, so a search meets an empty slot soon.
     if (2 * (used_ + 1) > slots_.size()) {
@@ -93,7 +97,6 @@ void IniDocument::KeyIndex::Add(const std::vector<std::wstring>& lines, size_t a
             slots_[i] = slot;
         }
     }
-    const uint32_t hash = KeyHash(key);
     const size_t mask = slots_.size() - 1;
     size_t i = hash & mask;
     while (slots_[i] != kEmpty)

@@ -54,6 +54,7 @@ private:
         void Add(const std::vector<std::wstring>& lines, size_t at);
 
     private:
+        std::ptrdiff_t Find(const std::vector<std::wstring>& lines, std::wstring_view key, uint32_t hash) const;
         static constexpr uint64_t kEmpty = 0;
         std::vector<uint64_t> slots_; // hash << 32 | line + 1; 0 for none
         size_t used_ = 0;

@@ -22,8 +22,7 @@ std::wstring AsciiLower(std::wstring_view text)
 {
     std::wstring out(text);
     for (wchar_t& c : out)
-        if (c >= L'A' && c <= L'Z')
-            c = static_cast<wchar_t>(c - L'A' + L'a');
+        c = AsciiLower(c);
     return out;
 }
 

@@ -13,6 +13,7 @@ bool IsDottedAddress(std::wstring_view text);
 // ASCII letters in upper or lower case; other characters unchanged.
 std::wstring AsciiUpper(std::wstring_view text);
 std::wstring AsciiLower(std::wstring_view text);
+inline wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 
 // Every occurrence of `what` (not empty), left to right, replaced by `with` in one pass; what
 // is put in is not looked at again.

@@ -387,31 +387,30 @@ void RowModel::MultiIzbris()
     if (marked.empty())
         return;
     const int first = marked.back();
-    // Each removal takes the last row off the list (it stays in `rows_` until the end, out
-    // of the list's reach); then the unmarked rows from the first marked one on, those that
-    // stay and those that went off the end, move up into the places from the first marked
-    // row on, in their order, and the rows off the end go. No row is read after it took
-    // another entry.
-    struct LetGo {
-        RowModel& model;
-        ~LetGo()
-        {
-            model.rows_.resize(model.rows_.size() - static_cast<size_t>(model.gone_));
-            model.gone_ = 0;
+    // Each removal takes the last row off the list (it stays in `rows_` until the end of
+    // this block, out of the list's reach); then the unmarked rows from the first marked one
+    // on, those that stay and those that went off the end, move up into the places from the
+    // first marked row on, in their order, and the rows off the end go. No row is read after
+    // it took another entry.
+    {
+        struct LetGo {
+            RowModel& model;
+            ~LetGo()
+            {
+                model.rows_.resize(model.rows_.size() - static_cast<size_t>(model.gone_));
+                model.gone_ = 0;
+            }
+        } letGo{*this};
+        for (int j : marked) {
+            Selected = static_cast<int16_t>(j);
+            RemoveRow(j, true);
         }
-    } letGo{*this};
-    for (int j : marked) {
-        Selected = static_cast<int16_t>(j);
-        RemoveRow(j, true);
+        int place = first;
+        for (int j = first + 1; j < static_cast<int>(rows_.size()); ++j)
+            if (!at(j).marked())
+                MoveUp(place++, TakeEntry(at(j)));
     }
     const int count = ListCount();
-    const int held = static_cast<int>(rows_.size()) - 1;
-    int place = first;
-    for (int j = first + 1; j <= held; ++j)
-        if (!at(j).marked())
-            MoveUp(place++, TakeEntry(at(j)));
-    rows_.resize(static_cast<size_t>(count) + 1);
-    gone_ = 0;
     for (int i = first; i <= count; ++i)
         ApplyOwnLook(i);
     UpdateSelectionLines(false);
