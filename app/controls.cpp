@@ -184,14 +184,17 @@ LRESULT CALLBACK Panel::Proc(HWND window, UINT message, WPARAM w, LPARAM l)
 
 namespace {
 
-HANDLE PackColour(COLORREF colour) { return reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(colour) | 0x100000000ull); }
+// A window property of 0 reads as no property, and a 32-bit handle has no bit to spare for
+// a flag, so a colour is kept one above its value: black (0) is kept as 1. The one value that
+// wraps to 0, CLR_INVALID, is no colour anyway.
+HANDLE PackColour(COLORREF colour) { return reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(static_cast<DWORD>(colour + 1))); }
 
 std::optional<COLORREF> StoredColour(HWND control, const wchar_t* prop)
 {
-    const auto packed = reinterpret_cast<UINT_PTR>(GetPropW(control, prop));
+    const auto packed = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(GetPropW(control, prop)));
     if (!packed)
         return std::nullopt;
-    return static_cast<COLORREF>(packed & 0xFFFFFFFFu);
+    return static_cast<COLORREF>(packed - 1);
 }
 
 // Frees a control's colour brush when the control goes.

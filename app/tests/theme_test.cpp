@@ -296,4 +296,43 @@ TEST_F(Theme, TheFavouriteEditorsCaptionsStandOnItsPanel)
     }
 }
 
+// Every colour a control keeps reads back as it was set and is the one its colour answer
+// gives: black included, which must not read as "no colour of its own" in either build.
+TEST(ControlColours, EveryColourIsKeptAndAnswered)
+{
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    const COLORREF colours[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(1, 0, 0), RGB(0, 0, 1), RGB(0x12, 0x34, 0x56)};
+    for (COLORREF text : colours) {
+        for (COLORREF back : colours) {
+            SCOPED_TRACE(testing::Message() << std::hex << "text " << text << " on " << back);
+            HWND label = CreateWindowExW(0, L"STATIC", L"x", WS_CHILD, 0, 0, 50, 20, parent, nullptr, nullptr, nullptr);
+            EXPECT_EQ(ControlForeColor(label), std::nullopt);
+            EXPECT_EQ(ControlBackColor(label), std::nullopt);
+            SetControlColors(label, text, back);
+            EXPECT_EQ(ControlForeColor(label), std::optional<COLORREF>(text));
+            EXPECT_EQ(ControlBackColor(label), std::optional<COLORREF>(back));
+            HDC dc = GetDC(label);
+            SetTextColor(dc, RGB(9, 9, 9));
+            SetBkColor(dc, RGB(9, 9, 9));
+            EXPECT_NE(ControlColorBrush(label, dc), nullptr);
+            EXPECT_EQ(GetTextColor(dc), text);
+            EXPECT_EQ(GetBkColor(dc), back);
+            ReleaseDC(label, dc);
+            DestroyWindow(label);
+        }
+    }
+    // A text colour alone takes the parent's back colour and brush.
+    HWND label = CreateWindowExW(0, L"STATIC", L"x", WS_CHILD, 0, 0, 50, 20, parent, nullptr, nullptr, nullptr);
+    SetControlForeColor(label, RGB(0, 0, 0));
+    HBRUSH parentBrush = CreateSolidBrush(RGB(0, 0, 0));
+    HDC dc = GetDC(label);
+    EXPECT_EQ(ControlColorBrush(label, dc, RGB(0, 0, 0), parentBrush), parentBrush);
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
+    EXPECT_EQ(ControlBackColor(label), std::nullopt);
+    ReleaseDC(label, dc);
+    DeleteObject(parentBrush);
+    DestroyWindow(parent);
+}
+
 } // namespace
