@@ -1,8 +1,10 @@
 # Helpers shared by every subsystem's CMakeLists.
 
-# Our own code builds without warnings.
+# Our own code builds without warnings. -Wconversion catches a value narrowed without a cast,
+# which differs between the 32- and 64-bit builds wherever a size or a pointer-sized value
+# meets a fixed-size one.
 function(torvane_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-missing-field-initializers -Werror)
 endfunction()
 
 # Two kinds of library. A logic library holds window-free code: standard C++ only, no

@@ -91,7 +91,7 @@ void IniDocument::KeyIndex::Add(const std::vector<std::wstring>& lines, size_t a
         for (uint64_t slot : old) {
             if (slot == kEmpty)
                 continue;
-            size_t i = (slot >> 32) & mask;
+            size_t i = static_cast<size_t>(slot >> 32) & mask;
             while (slots_[i] != kEmpty)
                 i = (i + 1) & mask;
             slots_[i] = slot;

@@ -264,7 +264,7 @@ EntryResult ExtractEntry(ByteSource& source, const Entry& entry, const std::stri
         if (static_cast<unsigned char>(header[kEncryptionHeaderSize - 1]) != check)
             return EntryResult::WrongPassword;
         readAt += kEncryptionHeaderSize;
-        remaining -= kEncryptionHeaderSize;
+        remaining -= static_cast<std::uint32_t>(kEncryptionHeaderSize);
     }
 
     std::uint32_t crc = 0;

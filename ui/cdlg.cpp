@@ -352,7 +352,7 @@ bool CDLG::VBPageSetupDlg2(PageSetupArgs<float>& a)
     apiReturn_ = 0;
     extendedError_ = 0;
     const int factor = cdlg::PageSetupFactor(a.Units);
-    const auto in = [factor](float margin) { return static_cast<LONG>(std::nearbyint(margin * factor)); };
+    const auto in = [factor](float margin) { return static_cast<LONG>(std::nearbyint(margin * static_cast<float>(factor))); };
     PAGESETUPDLGW psd{};
     psd.lStructSize = sizeof psd;
     psd.hwndOwner = a.Owner;

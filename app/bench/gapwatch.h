@@ -34,7 +34,7 @@ inline LONGLONG Now()
     return now.QuadPart;
 }
 
-inline double Milliseconds(LONGLONG from, LONGLONG to) { return (to - from) * 1000.0 / Frequency(); }
+inline double Milliseconds(LONGLONG from, LONGLONG to) { return static_cast<double>(to - from) * 1000.0 / Frequency(); }
 
 constexpr int kMaxParts = 4;
 

@@ -240,8 +240,8 @@ int wmain(int argc, wchar_t** argv)
                     rounds.wait * 1000.0 / n, rounds.requested * 1000.0 / n, repliesInWait * 1000.0 / n);
     }
     gaps.Print();
-    std::printf("working set with the rows: %.1f MB (peak %.1f MB)\n", memory.WorkingSetSize / 1048576.0,
-                memory.PeakWorkingSetSize / 1048576.0);
+    std::printf("working set with the rows: %.1f MB (peak %.1f MB)\n", static_cast<double>(memory.WorkingSetSize) / 1048576.0,
+                static_cast<double>(memory.PeakWorkingSetSize) / 1048576.0);
 
     for (HANDLE process : lab) {
         if (process) {

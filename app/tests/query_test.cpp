@@ -117,7 +117,7 @@ protected:
         return cells;
     }
 
-    void QueryServer(int index)
+    void QueryServer(size_t index)
     {
         frmMain::SetText(form.txtIP, L"127.0.0.1");
         frmMain::SetText(form.txtPort, std::to_wstring(labPort(index)));

@@ -390,7 +390,7 @@ TEST(TrayButtonName, NamesTheThreeButtonsAndNothingElse)
     EXPECT_EQ(ButtonName(1), L"Left");
     EXPECT_EQ(ButtonName(2), L"Right");
     EXPECT_EQ(ButtonName(4), L"Middle");
-    for (short other : {0, 3, 8, -1})
+    for (short other : std::initializer_list<short>{0, 3, 8, -1})
         EXPECT_EQ(ButtonName(other), L"") << other;
 }
 

@@ -157,7 +157,7 @@ Run Unzip(size_t bytes)
 }
 
 class Widths : public pinboard::TextMeasurer {
-    double TextWidth(std::wstring_view text, const pinboard::FontKey&) override { return 6.0 * text.size(); }
+    double TextWidth(std::wstring_view text, const pinboard::FontKey&) override { return 6.0 * static_cast<double>(text.size()); }
 };
 
 class NoEvents : public pinboard::ModelEvents {

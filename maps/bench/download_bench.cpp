@@ -149,7 +149,7 @@ int wmain(int argc, wchar_t** argv)
     DeleteFileW((work + L"big.zip").c_str());
 
     const std::string load = ReadText(L"Z:\\proc\\loadavg");
-    const double mb = plainBytes / 1048576.0;
+    const double mb = static_cast<double>(plainBytes) / 1048576.0;
     std::printf("archive: %.0f MiB from labmirror (unthrottled), chunks of %d bytes\n", mb, dl.CHUNK());
     std::printf("plain WinINet read loop (64 KiB reads): %.2f s (%.1f MiB/s)\n", plain, mb / plain);
     std::printf("DownLoad control: %.2f s (%.1f MiB/s), complete: %s\n", control, mb / control, complete ? "yes" : "NO");

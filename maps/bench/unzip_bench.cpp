@@ -125,11 +125,12 @@ int wmain(int argc, wchar_t** argv)
 
     const auto archiveBytes = std::filesystem::file_size(archive);
     std::printf("extracted: %s\n", done ? "yes" : "NO");
-    std::printf("map: %d MB from a %.1f MB archive\n", megabytes, archiveBytes / 1048576.0);
+    std::printf("map: %d MB from a %.1f MB archive\n", megabytes, static_cast<double>(archiveBytes) / 1048576.0);
     std::printf("time: %.2f s, throughput %.1f MB/s of map written\n", seconds, megabytes / seconds);
     std::printf("peak working set: %.1f MB before the run, %.1f MB after (map size / peak growth: %.0f)\n",
-                before.PeakWorkingSetSize / 1048576.0, after.PeakWorkingSetSize / 1048576.0,
-                megabytes / ((after.PeakWorkingSetSize - before.PeakWorkingSetSize) / 1048576.0 + 0.001));
+                static_cast<double>(before.PeakWorkingSetSize) / 1048576.0,
+                static_cast<double>(after.PeakWorkingSetSize) / 1048576.0,
+                megabytes / (static_cast<double>(after.PeakWorkingSetSize - before.PeakWorkingSetSize) / 1048576.0 + 0.001));
     std::printf("longest wait for an answer / 50 ms goal: %.2f (%.1f ms over %d messages)\n", longestAnswerMs / 50.0,
                 longestAnswerMs, probe.answers());
     std::printf("load (/proc/loadavg): %s\n", Load().c_str());

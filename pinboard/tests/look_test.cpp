@@ -319,7 +319,7 @@ TEST_F(PictureFixture, PictureModesPlaceThePictureOnBothSurfaces)
     }
     // Locked, it stays where it stands on the control while the rows scroll over it.
     ASSERT_EQ(control->LockBackgroundPicture(true), 0);
-    for (int16_t row : {4, 20, 1}) {
+    for (int16_t row : std::initializer_list<int16_t>{4, 20, 1}) {
         ASSERT_EQ(control->SelectIndex(row), 0);
         Snapshot shot(hwnd);
         EXPECT_EQ(shot.at(90, 90), kTopLeft) << "row " << row;
