@@ -7,5 +7,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Tests run under Wine; Debian's wine starts 32- and 64-bit programs alike.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Tests run under Wine (Debian's wine starts 32- and 64-bit programs alike), through a script
+# that keeps the desktop's process off ctest's pipes.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-test.sh)

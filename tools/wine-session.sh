@@ -15,19 +15,21 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset WINESERVER
 
-# Debian's wine script prefers the 32-bit loader whenever it is installed, even where the
-# kernel cannot run 32-bit programs; then 64-bit programs go straight to the 64-bit loader.
+# Debian's wine script starts every program with the 32-bit loader whenever it is installed,
+# which hands 64-bit programs on to the 64-bit one. Here every program starts with the 64-bit
+# loader, which hands 32-bit programs on to the 32-bit one where the machine can run it: the
+# 64-bit suite then never depends on the 32-bit loader.
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
   export TORVANE_WINE32=1
 else
   export TORVANE_WINE32=0
-  mkdir -p "$session/bin"
-  for name in wine wine-stable; do
-    printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "$@"\n' >"$session/bin/$name"
-    chmod +x "$session/bin/$name"
-  done
-  export PATH="$session/bin:$PATH" WINELOADER=/usr/lib/wine/wine64
 fi
+mkdir -p "$session/bin"
+for name in wine wine-stable; do
+  printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "$@"\n' >"$session/bin/$name"
+  chmod +x "$session/bin/$name"
+done
+export PATH="$session/bin:$PATH" WINELOADER=/usr/lib/wine/wine64
 
 xvfb_pid=""
 cleanup() {
@@ -64,11 +66,11 @@ reg 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v 
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 
-# The desktop's process ends a moment after the last program on the desktop does, and the
-# next program that needs a desktop starts it again as its own child: the desktop then holds
-# that program's output open, so whoever reads it (ctest) waits until the desktop goes too,
-# up to the test's time-out. A console program that waits on an empty pipe for the whole
-# session keeps the session's own desktop (its output in the log) alive throughout.
+# The desktop ends a moment after the last program on it does, and the next program that
+# needs the desktop window starts the desktop's process again. A console program that waits
+# on an empty pipe for the whole session keeps the desktop, and so its process, alive
+# throughout. That process keeps the error handle of the program that started it: ctest runs
+# programs through tools/wine-test.sh, which gives them a file there instead of its pipe.
 mkfifo "$session/desktop-hold"
 exec 7<>"$session/desktop-hold"
 wine cmd.exe /c "set /p =" <"$session/desktop-hold" >>"$session/wine.log" 2>&1 7>&- &
