@@ -1094,12 +1094,19 @@ void frmMirror::cmdURL_Click()
         enableButtons();
         return;
     }
+    // The picker may be closed while the page is awaited or converted: Map List ends there.
+    const auto pickerClosed = [this] {
+        if (picker_->loaded())
+            return false;
+        enableButtons();
+        return true;
+    };
     std::wstring page;
-    if (!fetchPage(mirror, kPickerRetryWaits, std::size(kPickerRetryWaits), generation, page))
+    if (!fetchPage(mirror, kPickerRetryWaits, std::size(kPickerRetryWaits), generation, page) || pickerClosed())
         return;
     picker_->lblMirror(mirror);
     picker_->txtNew(HTML2Text(page, L"", [this] { return pumpMessages(); }));
-    if (!open(generation) || !picker_->loaded())
+    if (!open(generation) || pickerClosed())
         return;
     for (const auto& name : IndexMapNames(picker_->txtNew()))
         picker_->AddMap(name);

@@ -889,6 +889,42 @@ TEST_F(MapPicker, ListsTheIndexInPageOrder)
     EXPECT_EQ(lab.log().find(".zip"), std::string::npos);
 }
 
+TEST_F(MapPicker, ClosedWhileThePageIsAwaitedLeavesTheButtonsEnabled)
+{
+    const struct {
+        const char* name;
+        std::string rule;
+    } cases[] = {
+        {"while the page is requested", "/maps/ file=index.html delay=300\n"},
+        {"in the waits after an empty answer", "/maps/ status=404\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Watchdog watchdog(90);
+        MirrorLab lab(c.rule, {{L"index.html", IndexOf({"ctf1.zip"})}});
+        mirror->Show();
+        mirror->AddItem(lab.url(L"/maps/"));
+        mirror->lblMap(L"other");
+        mirror->ListIndex(0);
+        bool closed = false;
+        waits.onWait = [&] {
+            if (!closed && !mirror->enabled(Button::MapList) && mirror->picker().loaded()) {
+                SendMessageW(mirror->picker().hwnd(), WM_CLOSE, 0, 0);
+                closed = true;
+            }
+        };
+        mirror->cmdURL_Click();
+        waits.onWait = nullptr;
+        DrainMessages();
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(mirror->picker().loaded());
+        for (Button b : {Button::Add, Button::Remove, Button::Download, Button::MapList})
+            EXPECT_TRUE(mirror->enabled(b)) << static_cast<int>(b);
+        mirror->Unload();
+        DrainMessages();
+    }
+}
+
 TEST_F(MapPicker, InstalledChoiceGivesTheBalloonAndNoDownload)
 {
     MirrorLab lab("/maps/ file=index.html\n", {{L"index.html", IndexOf({"ctf1.zip"})}});
