@@ -291,6 +291,7 @@ void DownLoadControl::GetFileInformation()
 {
     const std::shared_ptr<bool> alive = alive_;
     cancelRequested_ = false;
+    lengthAnswer_ = LengthAnswer::NoAnswer;
 
     if (onlineCheck_) {
         const bool connected = checkConnection();
@@ -382,8 +383,11 @@ void DownLoadControl::GetFileInformation()
     startTime_ = waits.seconds() - 1.0;
 
     const auto length = ParseContentLength(HeaderValue(header, L"Content-Length"));
-    if (!length || *length > std::numeric_limits<int32_t>::max())
+    if (!length || *length > std::numeric_limits<int32_t>::max()) {
+        lengthAnswer_ = length ? LengthAnswer::TooLarge : LengthAnswer::Missing;
         return unreadable();
+    }
+    lengthAnswer_ = LengthAnswer::Given;
     fileSize_ = static_cast<int32_t>(*length);
     fire(&DownLoadEvents::StatusChange, std::wstring(dltext::kInformationComplete));
 }

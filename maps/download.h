@@ -89,6 +89,10 @@ public:
     void KeepType(bool IsKeep);
     bool FileExists() const { return fileExists_; }
     int32_t FileSize() const { return fileSize_; }
+    // What the last header request's 2xx answer said of the body's length, so that a host
+    // can tell the player why such an answer was not fetched (FileSize 0, code 3).
+    enum class LengthAnswer { NoAnswer, Given, Missing, TooLarge };
+    LengthAnswer AnsweredLength() const { return lengthAnswer_; }
     const std::wstring& url() const { return url_; }
     void url(const std::wstring& New_Url);
     int32_t CHUNK() const { return chunk_; }
@@ -138,6 +142,7 @@ private:
     bool paused_ = false;
     std::wstring url_ = kDefaultUrl;
     int32_t fileSize_ = 0;
+    LengthAnswer lengthAnswer_ = LengthAnswer::NoAnswer;
     int32_t chunk_ = kDefaultChunk;
     bool fileExists_ = false;
     std::wstring saveLocation_ = kDefaultSaveLocation;

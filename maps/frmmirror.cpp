@@ -80,6 +80,19 @@ bool LiesInside(const std::wstring& folder, const std::wstring& path)
            inner.find(L'\\', outer.size()) == std::wstring::npos;
 }
 
+// Why a header request gave nothing to fetch, as the message line says it.
+const wchar_t* RequestFailure(DownLoadControl::LengthAnswer length)
+{
+    switch (length) {
+    case DownLoadControl::LengthAnswer::Missing:
+        return mirrortext::kNoLength;
+    case DownLoadControl::LengthAnswer::TooLarge:
+        return mirrortext::kTooLarge;
+    default:
+        return mirrortext::kFileNotFound;
+    }
+}
+
 } // namespace
 
 frmMirror::Call::~Call()
@@ -926,9 +939,11 @@ void frmMirror::downloadMap()
             transferring_ = false;
         return;
     }
-    setEnabled(Button::Download, true);
-    cancelIt();
-    Info(mirrortext::kFileNotFound);
+    // The request failed. The map stays, so Download tries again on this mirror or another,
+    // and a pause pressed meanwhile ends with the request.
+    dl1_->Pause(false);
+    resetPanel();
+    Info(RequestFailure(dl1_->AnsweredLength()));
     if (open(generation))
         setEnabled(Button::Download, true);
 }
@@ -1022,6 +1037,7 @@ void frmMirror::cancelIt()
 void frmMirror::transferFailed()
 {
     transferring_ = false;
+    dl1_->Pause(false);
     resetPanel();
     SendMessageW(pb1_, PBM_SETPOS, 0, 0);
     const std::wstring error = transferError_.empty() ? std::wstring(dltext::kAbortedError) : transferError_;
@@ -1078,12 +1094,19 @@ void frmMirror::cmdURL_Click()
         enableButtons();
         return;
     }
+    // The picker may be closed while the page is awaited or converted: Map List ends there.
+    const auto pickerClosed = [this] {
+        if (picker_->loaded())
+            return false;
+        enableButtons();
+        return true;
+    };
     std::wstring page;
-    if (!fetchPage(mirror, kPickerRetryWaits, std::size(kPickerRetryWaits), generation, page))
+    if (!fetchPage(mirror, kPickerRetryWaits, std::size(kPickerRetryWaits), generation, page) || pickerClosed())
         return;
     picker_->lblMirror(mirror);
     picker_->txtNew(HTML2Text(page, L"", [this] { return pumpMessages(); }));
-    if (!open(generation) || !picker_->loaded())
+    if (!open(generation) || pickerClosed())
         return;
     for (const auto& name : IndexMapNames(picker_->txtNew()))
         picker_->AddMap(name);

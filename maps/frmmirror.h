@@ -165,8 +165,8 @@ private:
     void selectRow(int index); // no handler
     void showWebSite(); // steps 1 to 4 of the selection handler
     void completion();
-    // A transfer that ended in an error: the error in the status line, the panel reset and
-    // Download enabled again; the map stays, so another mirror can be tried.
+    // A transfer that ended in an error: the error in the status line, the panel reset, a
+    // pause ended and Download enabled again; the map stays, so another mirror can be tried.
     void transferFailed();
     void resetPanel();
     void saveList();

@@ -204,7 +204,8 @@ long ExtractArchive(zip::ByteSource& archive, const std::wstring& archiveName, c
         return kUnzipBadArchive;
     }
     if (const auto refusal = ArchiveBoundsRefusal(*directory)) {
-        out.problem(kError + archiveName + *refusal);
+        // The reason first: a one-line status shows the start of a long archive path only.
+        out.problem(kError + *refusal + L" (" + archiveName + L")");
         return kUnzipBoundExceeded;
     }
 

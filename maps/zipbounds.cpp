@@ -4,8 +4,8 @@ namespace maps {
 
 namespace {
 
-constexpr wchar_t kTooLarge[] = L"  refused: it would write more than 4 GiB";
-constexpr wchar_t kExpandsTooMuch[] = L"  refused: it expands more than 1000 times its packed size";
+constexpr wchar_t kTooLarge[] = L"refused: it would write over 4 GiB";
+constexpr wchar_t kExpandsTooMuch[] = L"refused: it expands over 1000 times its packed size";
 
 bool ExpandsTooMuch(std::uint64_t unpacked, std::uint64_t packed) { return unpacked > kExpansionLimit * packed; }
 

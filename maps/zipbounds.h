@@ -19,7 +19,7 @@ inline constexpr std::uint64_t kExpansionLimit = 1000;
 // almost nothing).
 inline constexpr std::uint64_t kSmallEntry = std::uint64_t{1} << 20;
 
-// The reason the archive is refused, as the unzip status shows it after the archive's
+// The reason the archive is refused, as the unzip status shows it before the archive's
 // name; nothing when it is within bounds.
 std::optional<std::wstring> ArchiveBoundsRefusal(const std::vector<zip::Entry>& entries);
 

@@ -449,6 +449,122 @@ TEST_F(MirrorWindow, TransfersCutShortOrSilentEndWithTheirErrorAndDownloadEnable
     maps::DownLoadControl::SetTransferLimits({});
 }
 
+// The requests the mirror logged for a path (each is logged before it is answered).
+size_t Requests(const MirrorLab& lab, const std::string& path)
+{
+    const std::string log = lab.log(), line = "GET " + path + " ";
+    size_t n = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+        ++n;
+    return n;
+}
+
+// Mirror a answers the archive as `rule` says; mirror b serves it.
+std::string TwoMirrors(const std::string& rule)
+{
+    return "/a/ file=index.html\n/a/ctf1.zip file=ctf1.zip " + rule +
+           "\n/b/ file=index.html\n/b/ctf1.zip file=ctf1.zip\n";
+}
+
+TEST_F(MirrorWindow, FailedRequestsSayWhyAndKeepTheMapForAnotherTry)
+{
+    const std::string map = MapBytes(), zip = Archive("ctf1.map", map);
+    struct Case {
+        const char* name;
+        std::string rule;
+        const wchar_t* said; // the message line
+    } cases[] = {
+        {"404", "status=404", text::kFileNotFound},
+        {"500", "status=500", text::kFileNotFound},
+        {"redirect loop", "status=302 location=/a/ctf1.zip", text::kFileNotFound},
+        {"no length", "length=omit", text::kNoLength},
+        {"10 GB claimed", "length=10737418240", text::kTooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MirrorLab lab(TwoMirrors(c.rule), {{L"index.html", IndexOf({"ctf1.zip"})}, {L"ctf1.zip", zip}});
+        OpenFor(lab.url(L"/a/"), L"ctf1");
+        mirror->AddItem(lab.url(L"/b/"));
+        mirror->ListIndex(0);
+        EXPECT_EQ(host.said, (std::vector<std::wstring>{L"info Querying mirror for map: CTF1",
+                                                        L"info Map was found on this mirror! Downloading map: CTF1",
+                                                        std::wstring(L"info ") + c.said}));
+        EXPECT_TRUE(mirror->loaded());
+        EXPECT_EQ(mirror->text(Label::Map), L"ctf1");
+        EXPECT_EQ(mirror->text(Label::Status), text::kStatus);
+        EXPECT_TRUE(mirror->enabled(Button::Download));
+
+        // Download asks the same mirror again.
+        host.said.clear();
+        const size_t asked = Requests(lab, "/a/ctf1.zip");
+        mirror->cmdDL_Click();
+        EXPECT_EQ(host.said, (std::vector<std::wstring>{std::wstring(L"info ") + c.said}));
+        EXPECT_GT(Requests(lab, "/a/ctf1.zip"), asked);
+        EXPECT_TRUE(mirror->loaded());
+        EXPECT_TRUE(mirror->enabled(Button::Download));
+
+        // Another mirror has it.
+        mirror->ListIndex(1);
+        EXPECT_TRUE(ReadFileBytes(mapFile(L"ctf1")) == map) << "installed from mirror b";
+        EXPECT_EQ(host.count(std::wstring(L"balloon |") + text::kInstalled), 1u);
+        EXPECT_FALSE(mirror->loaded());
+        mirror->Unload();
+        DrainMessages();
+        DeleteFileW(mapFile(L"ctf1").c_str());
+        DeleteFileW(tempArchive(L"ctf1").c_str());
+    }
+}
+
+TEST_F(MirrorWindow, APauseEndsWithTheFailedRequestOrTransfer)
+{
+    // The quiet limit is shortened so the stalled transfer fails in a moment.
+    maps::TransferLimits quick;
+    quick.receiveMs = 1500;
+    maps::DownLoadControl::SetTransferLimits(quick);
+    const std::string map = MapBytes(), zip = Archive("ctf1.map", map);
+    struct Case {
+        const char* name;
+        std::string rule;
+        std::function<bool()> pauseNow;
+    } cases[] = {
+        {"paused during the header request, then 404", "status=404 delay=300",
+         [&] { return mirror->enabled(Button::Pause) && !mirror->dl1()->InDL(); }},
+        {"paused while the transfer stalls", "stall-after=0", [&] { return mirror->dl1()->InDL(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Watchdog watchdog(90);
+        MirrorLab lab(TwoMirrors(c.rule), {{L"index.html", IndexOf({"ctf1.zip"})}, {L"ctf1.zip", zip}});
+        OpenFor(lab.url(L"/a/"), L"ctf1");
+        mirror->AddItem(lab.url(L"/b/"));
+        bool paused = false;
+        waits.onWait = [&] {
+            if (!paused && mirror->loaded() && c.pauseNow()) {
+                mirror->cmdPause_Click();
+                paused = true;
+            }
+        };
+        mirror->ListIndex(0);
+        waits.onWait = nullptr;
+        EXPECT_TRUE(paused);
+        EXPECT_TRUE(mirror->loaded());
+        EXPECT_TRUE(mirror->enabled(Button::Download));
+
+        const size_t asked = Requests(lab, "/a/ctf1.zip");
+        mirror->cmdDL_Click();
+        EXPECT_EQ(Requests(lab, "/a/ctf1.zip"), asked + 1) << "Download asks the mirror again";
+        EXPECT_TRUE(mirror->loaded());
+        mirror->ListIndex(1);
+        EXPECT_TRUE(ReadFileBytes(mapFile(L"ctf1")) == map) << "a search that finds the map downloads it";
+        EXPECT_FALSE(mirror->loaded());
+        mirror->Unload();
+        DrainMessages();
+        DeleteFileW(mapFile(L"ctf1").c_str());
+        DeleteFileW(tempArchive(L"ctf1").c_str());
+    }
+    maps::DownLoadControl::SetTransferLimits({});
+}
+
 TEST_F(MirrorWindow, HostileMapNamesAreRefusedBeforeAnyRequest)
 {
     MirrorLab lab("/maps/ file=index.html\n", {{L"index.html", IndexOf({"ctf1.zip"})}});
@@ -771,6 +887,42 @@ TEST_F(MapPicker, ListsTheIndexInPageOrder)
     EXPECT_TRUE(IsWindowEnabled(mirror->hwnd()));
     EXPECT_TRUE(mirror->enabled(Button::MapList));
     EXPECT_EQ(lab.log().find(".zip"), std::string::npos);
+}
+
+TEST_F(MapPicker, ClosedWhileThePageIsAwaitedLeavesTheButtonsEnabled)
+{
+    const struct {
+        const char* name;
+        std::string rule;
+    } cases[] = {
+        {"while the page is requested", "/maps/ file=index.html delay=300\n"},
+        {"in the waits after an empty answer", "/maps/ status=404\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Watchdog watchdog(90);
+        MirrorLab lab(c.rule, {{L"index.html", IndexOf({"ctf1.zip"})}});
+        mirror->Show();
+        mirror->AddItem(lab.url(L"/maps/"));
+        mirror->lblMap(L"other");
+        mirror->ListIndex(0);
+        bool closed = false;
+        waits.onWait = [&] {
+            if (!closed && !mirror->enabled(Button::MapList) && mirror->picker().loaded()) {
+                SendMessageW(mirror->picker().hwnd(), WM_CLOSE, 0, 0);
+                closed = true;
+            }
+        };
+        mirror->cmdURL_Click();
+        waits.onWait = nullptr;
+        DrainMessages();
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(mirror->picker().loaded());
+        for (Button b : {Button::Add, Button::Remove, Button::Download, Button::MapList})
+            EXPECT_TRUE(mirror->enabled(b)) << static_cast<int>(b);
+        mirror->Unload();
+        DrainMessages();
+    }
 }
 
 TEST_F(MapPicker, InstalledChoiceGivesTheBalloonAndNoDownload)

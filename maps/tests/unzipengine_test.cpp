@@ -381,8 +381,8 @@ TEST(UnzipEngine, ArchivesThatWouldWriteTooMuchAreRefusedBeforeAnyByte)
     std::vector<lab::ZipEntrySpec> many;
     for (int i = 0; i < 3000; ++i) // 1.5 MiB each, packed as large: 4.4 GiB in all
         many.push_back(Claimed(std::to_string(i) + ".map", 3 * kMiB / 2, 3 * kMiB / 2));
-    const std::wstring tooLarge = L"  refused: it would write more than 4 GiB";
-    const std::wstring expands = L"  refused: it expands more than 1000 times its packed size";
+    const std::wstring tooLarge = L"refused: it would write over 4 GiB";
+    const std::wstring expands = L"refused: it expands over 1000 times its packed size";
     const struct {
         const char* what;
         std::vector<lab::ZipEntrySpec> entries;
@@ -400,7 +400,7 @@ TEST(UnzipEngine, ArchivesThatWouldWriteTooMuchAreRefusedBeforeAnyByte)
         Extraction run;
         run.archive = lab::BuildZip(c.entries);
         EXPECT_EQ(run.go(), maps::kUnzipBoundExceeded) << c.what;
-        EXPECT_EQ(run.events.printed, (std::vector<std::wstring>{L"  error:  C:\\temp\\x.zip" + c.reason})) << c.what;
+        EXPECT_EQ(run.events.printed, (std::vector<std::wstring>{L"  error:  " + c.reason + L" (C:\\temp\\x.zip)"})) << c.what;
         EXPECT_TRUE(run.events.cancelAsked.empty()) << c.what << ": refused before the first entry";
         EXPECT_TRUE(run.folder.files.empty()) << c.what;
         EXPECT_TRUE(run.folder.folders.empty()) << c.what;
