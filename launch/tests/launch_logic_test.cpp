@@ -261,12 +261,15 @@ TEST(PreJoin, PasswordFromTheFirstMatchingFavouriteOfAProtectedServer)
         {L"Second", L"10.0.0.2:2302", L"CTF", L"later"},
         {L"Blank", L"10.0.0.4:2302", L"CTF", L" \t "},
         {L"Real", L"10.0.0.4:2302", L"CTF", L"real"},
+        {L"Written loosely", L" 010.000.000.005 : 02302 ", L"CTF", L"loose"},
+        {L"No address", L"10.0.0:2302", L"CTF", L"odd"},
     };
     struct Case {
         const char* what;
         const wchar_t* datagram;
         const wchar_t* address;
         std::optional<std::wstring> password;
+        const wchar_t* port = L"2302";
     };
     const Case cases[] = {
         {"protected: first row with a password wins", L"\\hostname\\Alpha\\password\\1\\mapname\\x", L"10.0.0.2",
@@ -277,19 +280,25 @@ TEST(PreJoin, PasswordFromTheFirstMatchingFavouriteOfAProtectedServer)
         {"a player named password is no key", L"\\hostname\\Alpha\\player_0\\password\\score_0\\3", L"10.0.0.2",
          std::nullopt},
         {"a server named password is no key", L"\\hostname\\password\\password\\0", L"10.0.0.2", std::nullopt},
-        {"the box as it stands: a leading blank matches nothing", L"\\hostname\\Alpha\\password\\1", L" 10.0.0.2",
-         std::nullopt},
         {"no favourite for the server", L"\\hostname\\Alpha\\password\\1", L"10.0.0.3", std::nullopt},
         {"a stored password of blanks is none", L"\\hostname\\Alpha\\password\\1", L"10.0.0.4", L"real"},
+        // The server the game is told to join, whatever the boxes hold around it.
+        {"a blank before the address", L"\\hostname\\Alpha\\password\\1", L" 10.0.0.2", L"secret"},
+        {"a blank after the port", L"\\hostname\\Alpha\\password\\1", L"10.0.0.2", L"secret", L"2302 "},
+        {"tabs around both", L"\\hostname\\Alpha\\password\\1", L"\t10.0.0.2\t", L"secret", L"\t2302\t"},
+        {"leading zeros", L"\\hostname\\Alpha\\password\\1", L"010.000.000.002", L"secret", L"02302"},
+        {"a favourite written with zeros and blanks", L"\\hostname\\Alpha\\password\\1", L"10.0.0.5", L"loose"},
+        {"another port is another server", L"\\hostname\\Alpha\\password\\1", L"10.0.0.2", std::nullopt, L"2303"},
+        {"no server the game could join", L"\\hostname\\Alpha\\password\\1", L"10.0.0", std::nullopt},
     };
     for (const Case& c : cases) {
         PreJoinInput input;
         input.datagram = c.datagram;
-        input.choices = Server(c.address);
+        input.choices = Server(c.address, c.port);
         input.gameFolder = L"C:\\Halo";
         input.favourites = favourites;
         const PreJoinPlan plan = PlanPreJoin(input);
-        LaunchChoices expected = Server(c.address);
+        LaunchChoices expected = Server(c.address, c.port);
         expected.password = c.password;
         EXPECT_EQ(plan.commandLine, LaunchOptions(expected)) << c.what;
     }
