@@ -39,6 +39,45 @@ std::optional<core::Endpoint> HostServer(std::wstring_view host)
     return ServerOf(host.substr(0, colon), rest.substr(0, rest.find(L':')));
 }
 
+// The video options as typed, with a quote they leave open closed, so that nothing in them
+// reaches the arguments after them. Quotes are read as the system splits a command line
+// (CommandLineToArgvW, and the game's runtime alike): a quote after an odd number of
+// backslashes is a literal one; a run of quotes adds one to a count for each quote, a count
+// of 3 is a literal quote and starts again from 0, and a run that ends at 2 ends at 0; the
+// text is inside quotes while the count is 1.
+std::wstring ClosedOptions(std::wstring_view options)
+{
+    int count = 0;
+    size_t backslashes = 0;
+    for (size_t at = 0; at < options.size();) {
+        if (options[at] == L'\\') {
+            ++backslashes;
+            ++at;
+            continue;
+        }
+        if (options[at] != L'"') {
+            backslashes = 0;
+            ++at;
+            continue;
+        }
+        if (backslashes % 2 == 0)
+            ++count;
+        backslashes = 0;
+        for (++at; at < options.size() && options[at] == L'"'; ++at)
+            if (++count == 3)
+                count = 0;
+        if (count == 2)
+            count = 0;
+    }
+    std::wstring closed(options);
+    if (count == 0)
+        return closed;
+    // Backslashes before the closing quote would escape it: doubled, they stay as typed.
+    closed.append(backslashes, L'\\');
+    closed += L'"';
+    return closed;
+}
+
 } // namespace
 
 std::wstring UnableToLaunchText(std::wstring_view workingFolder)
@@ -55,7 +94,7 @@ std::wstring LaunchOptions(const LaunchChoices& c)
     line += Part(c.noJoystick, L" -nojoystick");
     line += c.password && IsPasswordGiven(*c.password) ? L" -password " + CommandLineArgument(*c.password) + L" " : L" ";
     line += L" ";
-    line += TrimBlanks(c.videoText);
+    line += ClosedOptions(TrimBlanks(c.videoText));
     if (const auto server = ServerOf(c.address, c.port)) {
         line += L" -connect " + CommandLineArgument(server->AddressText() + L":" + std::to_wstring(server->port));
     } else if (c.address.empty() && !c.port.empty()) {

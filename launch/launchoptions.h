@@ -42,6 +42,7 @@ struct LaunchChoices {
 // them and no program name in front. The password and the server each reach the game as
 // exactly one argument: a password of blanks only counts as none, and the connect part is
 // made of the address and port that pass `core::IsJoinableServer`, as numbers, or left out.
+// A quote the video text leaves open is closed after it, so it never takes in what follows.
 std::wstring LaunchOptions(const LaunchChoices& choices);
 
 // `value` as exactly one argument when the game splits its command line (by the rules of

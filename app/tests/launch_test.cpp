@@ -238,6 +238,36 @@ TEST_F(JoinLab, AFavouritesPasswordGoesWithTheServerTheGameJoins)
     }
 }
 
+// Options typed in the video box stay as typed, but a quote they leave open never takes
+// the server with it.
+TEST_F(JoinLab, AQuoteLeftOpenInTheVideoBoxLeavesTheServerWhole)
+{
+    StartServers("[server]\nname = Alpha\n");
+    GameLivesFor(2);
+    struct Case {
+        const wchar_t* video;
+        std::vector<std::wstring> options;
+    };
+    const Case cases[] = {
+        {L"-use14\"", {L"-use14"}},
+        {L"-use14 \"-vidmode 800,600", {L"-use14", L"-vidmode 800,600"}},
+        {L"-use20 \"C:\\my maps\\", {L"-use20", L"C:\\my maps\\"}},
+        {L"-use11 \"-a b\" -c", {L"-use11", L"-a b", L"-c"}},
+    };
+    size_t starts = 0;
+    for (const Case& c : cases) {
+        frmMain::SetText(form.cmbVid, c.video);
+        Launch(starts);
+        ASSERT_TRUE(PumpUntil([&] { return lab::GameStartRecords(runText()).size() == starts + 1; })) << state();
+        std::vector<std::wstring> expected = {L"", L"-console"};
+        expected.insert(expected.end(), c.options.begin(), c.options.end());
+        expected.push_back(L"-connect");
+        expected.push_back(host());
+        EXPECT_EQ(SystemSplit(lab::GameStartRecords(runText())[starts]["commandline"]), expected) << lab::Utf8(c.video);
+        ++starts;
+    }
+}
+
 TEST_F(JoinLab, OnlyTheFirstReplyOfTheQueriedServerStartsTheGame)
 {
     StartServers("[server]\nname = Alpha\n");

@@ -131,6 +131,11 @@ TEST(LaunchOptions, PiecesInTheirFixedOrder)
     blankPassword.password = L" \t ";
     LaunchChoices spacedPassword = Server();
     spacedPassword.password = L" a\"b ";
+    const auto video = [](const wchar_t* text) {
+        LaunchChoices c = Server();
+        c.videoText = text;
+        return c;
+    };
     const Case cases[] = {
         {"everything off", Server(), L"       -connect 10.0.0.2:2302"},
         {"everything on", allOn, L" -console -screenshot -novideo -nojoystick -password W  -use14 -connect 10.0.0.2:2302"},
@@ -144,6 +149,15 @@ TEST(LaunchOptions, PiecesInTheirFixedOrder)
         {"a port the check refuses", Server(L"10.0.0.2", L"0"), L"      "},
         {"a password of blanks is none", blankPassword, L"       -connect 10.0.0.2:2302"},
         {"a password with blanks is quoted", spacedPassword, L"     -password \" a\\\"b \"   -connect 10.0.0.2:2302"},
+        // The video options as typed, but a quote they leave open is closed before the server.
+        {"an open quote is closed", video(L"-use14\""), L"      -use14\"\" -connect 10.0.0.2:2302"},
+        {"an open quote around blanks", video(L"-use14 \"-a b"), L"      -use14 \"-a b\" -connect 10.0.0.2:2302"},
+        {"backslashes before the closing quote doubled", video(L"\"c:\\x\\"),
+         L"      \"c:\\x\\\\\" -connect 10.0.0.2:2302"},
+        {"closed quotes stay", video(L"-a \"b c\" -d"), L"      -a \"b c\" -d -connect 10.0.0.2:2302"},
+        {"an escaped quote opens nothing", video(L"-a\\\" b"), L"      -a\\\" b -connect 10.0.0.2:2302"},
+        {"a doubled quote inside quotes ends them", video(L"\"a\"\""), L"      \"a\"\" -connect 10.0.0.2:2302"},
+        {"a tripled quote inside quotes does not", video(L"\"a\"\"\""), L"      \"a\"\"\"\" -connect 10.0.0.2:2302"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LaunchOptions(c.choices), c.expected) << c.what;
