@@ -19,14 +19,6 @@ namespace {
 constexpr int kWatchIntervalMs = 2000;
 constexpr size_t kMircSwitch = 5; // chkOptions(5): "Send Server Information to mIRC channel"
 
-std::wstring Trimmed(const std::wstring& text)
-{
-    const auto first = text.find_first_not_of(L' ');
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
-}
-
 } // namespace
 
 GameLaunch::GameLaunch(frmMain& form) : form_(form)
@@ -44,18 +36,19 @@ bool GameLaunch::ticked(HWND box) const { return SendMessageW(box, BM_GETCHECK, 
 
 void GameLaunch::QueryServerStatus()
 {
-    const std::wstring ip = frmMain::Text(form_.txtIP);
-    const std::wstring port = frmMain::Text(form_.txtPort);
-    // The game is started with this server: a plain address and a real port only.
-    if (ip.empty() || !core::IsJoinableServer(ip, port)) {
+    // The game is started with this server: a plain address and a real port only. The query
+    // goes where the game is told to connect, to the numbers, whatever blanks, tabs or zeros
+    // the boxes hold around them.
+    const auto address = core::ParseIPv4(frmMain::Text(form_.txtIP));
+    const auto portNumber = core::ParsePort(frmMain::Text(form_.txtPort));
+    if (!address || !portNumber) {
         ShowPopMsg(core::kJoinNeedsAddress);
         return;
     }
-    const std::wstring host = Trimmed(ip);
-    const std::uint16_t portNumber = *core::ParsePort(port);
+    const std::wstring host = core::Endpoint{*address, *portNumber}.AddressText();
     wsPass.SetRemoteHost(core::ToCodePage(host));
-    wsPass.SetRemotePort(portNumber);
-    passGate.Queried(host, portNumber);
+    wsPass.SetRemotePort(*portNumber);
+    passGate.Queried(host, *portNumber);
     wsPass.SendData("\\");
     form_.events().preJoinSent.raise();
 }

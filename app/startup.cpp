@@ -15,6 +15,7 @@
 #include "app/tray.h"
 #include "app/version.h"
 #include "core/listfiles.h"
+#include "core/mapfiles.h"
 #include "core/programname.h"
 
 
@@ -46,6 +47,7 @@ void RunStartup(frmMain& form)
     LoadOrCreateMirrors(form, paths.mirrors);
     LoadOrCreateSettingsIni(form, paths.settings);
     CheckGameFolder(form);
+    RemoveUnpackLeftovers(form);
     ReportUnreadableListFiles(paths);
     // The tray object was made with the window's features, before these steps. The link
     // handling (InitUrlProtocol) comes last, from the program's run once the window is
@@ -150,6 +152,15 @@ void LoadOrCreateSettingsIni(frmMain& form, const std::wstring& settingsPath)
 }
 
 void CheckGameFolder(frmMain& form) { CheckExeLocated(form); }
+
+// A map's unpack writes a temporary file of the kind a list file's save writes, in the
+// folder it unpacks into; one cut short left it there. A copy unpacking now keeps its own.
+void RemoveUnpackLeftovers(frmMain& form)
+{
+    const std::wstring gameFolder = frmMain::Text(form.txtHaloPath);
+    if (core::IsKnownGameFolder(gameFolder))
+        core::RemoveLeftoverSaveFiles(gameFolder + L"\\maps");
+}
 
 // One toast for the list files that could not be read whole: they stay as they are.
 void ReportUnreadableListFiles(const ListFilePaths& paths)

@@ -37,6 +37,7 @@ void CreateBuddiesIfMissing(const std::wstring& buddiesPath);
 void LoadOrCreateMirrors(frmMain& form, const std::wstring& mirrorsPath);
 void LoadOrCreateSettingsIni(frmMain& form, const std::wstring& settingsPath);
 void CheckGameFolder(frmMain& form);
+void RemoveUnpackLeftovers(frmMain& form);
 void ReportUnreadableListFiles(const ListFilePaths& paths);
 // The last step, run by the program once the window is shown.
 void InitUrlProtocol(frmMain& form);

@@ -210,8 +210,11 @@ bool IsDeviceName(std::wstring_view name)
     const std::wstring key = AsciiUpper(stem);
     if (key == L"CON" || key == L"PRN" || key == L"AUX" || key == L"NUL")
         return true;
-    return key.size() == 4 && (key.starts_with(L"COM") || key.starts_with(L"LPT")) && key[3] >= L'1' &&
-           key[3] <= L'9';
+    if (key.size() != 4 || !(key.starts_with(L"COM") || key.starts_with(L"LPT")))
+        return false;
+    // The superscript one, two and three count as digits here too.
+    const wchar_t digit = key[3];
+    return (digit >= L'1' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3';
 }
 
 bool IsSafeMapName(std::wstring_view name)

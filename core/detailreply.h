@@ -68,11 +68,12 @@ std::wstring DetailCaption(const DetailReply& reply, std::wstring_view version,
                            bool serversTabDown);
 
 // 1 to 64 letters, digits, blanks, "_", "-", "." and parentheses, with no ".." and not a
-// device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case, alone or
-// followed by "." and more, with blanks before the "." or the end).
+// device name (IsDeviceName).
 bool IsSafeMapName(std::wstring_view name);
 
-// A name the system takes for a device whatever folder it stands in.
+// A name the system takes for a device whatever folder it stands in: CON, PRN, AUX, NUL,
+// COM and LPT followed by a digit 1 to 9 or a superscript one, two or three, in any case,
+// alone or followed by "." and more, with blanks before the "." or the end.
 bool IsDeviceName(std::wstring_view name);
 
 // Player-list columns and their order for sorting (negative: a before b). Score compares

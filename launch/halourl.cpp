@@ -2,6 +2,7 @@
 
 #include "core/detailreply.h"
 #include "core/smallservices.h"
+#include "core/wholenumber.h"
 
 namespace launch {
 
@@ -17,6 +18,32 @@ bool After(const std::wstring& text, std::wstring_view marker, std::wstring& res
         return false;
     rest = text.substr(at + marker.size());
     return true;
+}
+
+// What the query sends to: the address box's text with at least three dots and the port
+// box's a number. Anything else would be queried silently or not at all.
+bool IsQueryableServer(std::wstring_view rest)
+{
+    const size_t colon = rest.find(L':');
+    return colon != std::wstring_view::npos && core::IsDottedAddress(rest.substr(0, colon)) &&
+           core::IsNumber(rest.substr(colon + 1));
+}
+
+constexpr size_t kShownLinkLength = 32;
+
+// The link as a toast shows it: up to its first control character and at most
+// kShownLinkLength characters, "..." where cut.
+std::wstring ShownLink(std::wstring_view link)
+{
+    size_t length = 0;
+    while (length < link.size() && length < kShownLinkLength && link[length] >= L' ')
+        ++length;
+    if (length == link.size())
+        return std::wstring(link);
+    // A character of two UTF-16 units stays whole or goes.
+    if (length > 0 && link[length - 1] >= 0xD800 && link[length - 1] <= 0xDBFF)
+        --length;
+    return std::wstring(link.substr(0, length)) + L"...";
 }
 
 } // namespace
@@ -59,9 +86,12 @@ LinkAction ParseHaloUrl(std::wstring_view commandLine)
             action.refusal = std::wstring(kInvalidBuddyNamePrefix) + name;
     } else {
         action.kind = LinkKind::Server;
+        const std::wstring link = text;
         RemoveAll(text, kUrlPrefix);
         RemoveAll(text, L"/");
         action.value = text;
+        if (!link.empty() && !IsQueryableServer(text))
+            action.refusal = std::wstring(kNoServerAddress) + L"\r\n" + ShownLink(link);
     }
     return action;
 }

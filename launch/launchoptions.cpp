@@ -17,6 +17,67 @@ std::wstring_view TrimBlanks(std::wstring_view text)
 
 const wchar_t* Part(bool set, const wchar_t* option) { return set ? option : L" "; }
 
+// The server the game is told to join: an address and a port the server check accepts, as
+// numbers.
+std::optional<core::Endpoint> ServerOf(std::wstring_view address, std::wstring_view port)
+{
+    const auto number = core::ParseIPv4(address);
+    const auto portNumber = core::ParsePort(port);
+    if (!number || !portNumber)
+        return std::nullopt;
+    return core::Endpoint{*number, *portNumber};
+}
+
+// A favourite's host split as the address box splits it: the address before the first ":",
+// the port up to the next one.
+std::optional<core::Endpoint> HostServer(std::wstring_view host)
+{
+    const size_t colon = host.find(L':');
+    if (colon == std::wstring_view::npos)
+        return std::nullopt;
+    const std::wstring_view rest = host.substr(colon + 1);
+    return ServerOf(host.substr(0, colon), rest.substr(0, rest.find(L':')));
+}
+
+// The video options as typed, with a quote they leave open closed, so that nothing in them
+// reaches the arguments after them. Quotes are read as the system splits a command line
+// (CommandLineToArgvW, and the game's runtime alike): a quote after an odd number of
+// backslashes is a literal one; a run of quotes adds one to a count for each quote, a count
+// of 3 is a literal quote and starts again from 0, and a run that ends at 2 ends at 0; the
+// text is inside quotes while the count is 1.
+std::wstring ClosedOptions(std::wstring_view options)
+{
+    int count = 0;
+    size_t backslashes = 0;
+    for (size_t at = 0; at < options.size();) {
+        if (options[at] == L'\\') {
+            ++backslashes;
+            ++at;
+            continue;
+        }
+        if (options[at] != L'"') {
+            backslashes = 0;
+            ++at;
+            continue;
+        }
+        if (backslashes % 2 == 0)
+            ++count;
+        backslashes = 0;
+        for (++at; at < options.size() && options[at] == L'"'; ++at)
+            if (++count == 3)
+                count = 0;
+        if (count == 2)
+            count = 0;
+    }
+    std::wstring closed(options);
+    if (count == 0)
+        return closed;
+    // Backslashes before the closing quote would escape it: doubled, they stay as typed.
+    closed.append(backslashes, L'\\');
+    closed += L'"';
+    return closed;
+}
+
 } // namespace
 
 std::wstring UnableToLaunchText(std::wstring_view workingFolder)
@@ -33,12 +94,9 @@ std::wstring LaunchOptions(const LaunchChoices& c)
     line += Part(c.noJoystick, L" -nojoystick");
     line += c.password && IsPasswordGiven(*c.password) ? L" -password " + CommandLineArgument(*c.password) + L" " : L" ";
     line += L" ";
-    line += TrimBlanks(c.videoText);
-    const auto address = core::ParseIPv4(c.address);
-    const auto port = core::ParsePort(c.port);
-    if (address && port) {
-        const core::Endpoint server{*address, *port};
-        line += L" -connect " + CommandLineArgument(server.AddressText() + L":" + std::to_wstring(server.port));
+    line += ClosedOptions(TrimBlanks(c.videoText));
+    if (const auto server = ServerOf(c.address, c.port)) {
+        line += L" -connect " + CommandLineArgument(server->AddressText() + L":" + std::to_wstring(server->port));
     } else if (c.address.empty() && !c.port.empty()) {
         line += L" ";
     }
@@ -82,10 +140,13 @@ bool ReportsPassword(const core::StatusReply& reply)
 }
 
 std::optional<std::wstring> FavoritePassword(const std::vector<core::FavoriteEntry>& favourites,
-                                             std::wstring_view hostText)
+                                             std::wstring_view address, std::wstring_view port)
 {
+    const auto server = ServerOf(address, port);
+    if (!server)
+        return std::nullopt;
     for (const core::FavoriteEntry& row : favourites)
-        if (IsPasswordGiven(row.password) && row.host == hostText)
+        if (IsPasswordGiven(row.password) && HostServer(row.host) == server)
             return row.password;
     return std::nullopt;
 }
@@ -146,7 +207,7 @@ PreJoinPlan PlanPreJoin(const PreJoinInput& input)
     LaunchChoices choices = input.choices;
     choices.password.reset();
     if (hasFields && ReportsPassword(reply))
-        choices.password = FavoritePassword(input.favourites, choices.address + L":" + choices.port);
+        choices.password = FavoritePassword(input.favourites, choices.address, choices.port);
 
     plan.workingFolder = GameWorkingFolder(input.gameFolder);
     if (!IsGameFolderKnown(input.gameFolder)) {

@@ -42,6 +42,7 @@ struct LaunchChoices {
 // them and no program name in front. The password and the server each reach the game as
 // exactly one argument: a password of blanks only counts as none, and the connect part is
 // made of the address and port that pass `core::IsJoinableServer`, as numbers, or left out.
+// A quote the video text leaves open is closed after it, so it never takes in what follows.
 std::wstring LaunchOptions(const LaunchChoices& choices);
 
 // `value` as exactly one argument when the game splits its command line (by the rules of
@@ -57,10 +58,12 @@ bool IsPasswordGiven(std::wstring_view password);
 // is missing or anything but "0".
 bool ReportsPassword(const core::StatusReply& reply);
 
-// The first favourite with a stored password (more than blanks) whose host is exactly
-// `hostText`.
+// The first favourite with a stored password (more than blanks) for the server the game is
+// told to join: the query boxes' address and port, and the favourite's host split as the
+// address box splits it, compared as numbers (blanks and leading zeros aside). None when the
+// boxes name no such server.
 std::optional<std::wstring> FavoritePassword(const std::vector<core::FavoriteEntry>& favourites,
-                                             std::wstring_view hostText);
+                                             std::wstring_view address, std::wstring_view port);
 
 // The game's working folder: every "\"-separated part of the folder text followed by "\".
 std::wstring GameWorkingFolder(std::wstring_view gameFolder);

@@ -10,8 +10,9 @@
 namespace maps {
 
 // One plain file or folder name Windows can hold: not empty, "." or "..", no control
-// character, none of < > : " / \ | ? *, no trailing dot or blank, no device name (CON,
-// PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with or without an extension).
+// character, none of < > : " / \ | ? *, no trailing dot or blank, no device name
+// (core::IsDeviceName: CON, PRN, AUX, NUL, COM and LPT with a digit or superscript digit,
+// with or without an extension).
 bool IsPlainFileName(std::wstring_view name);
 
 // An entry's place below the unzip folder: its folders, then its file name (empty for a

@@ -3,6 +3,7 @@
 #include "lab/gamerecords.h"
 #include "app/frmMain.h"
 #include "app/gamelaunch.h"
+#include "app/links.h"
 #include "app/services.h"
 #include "core/codepage.h"
 #include "lab/options.h"
@@ -198,20 +199,73 @@ TEST_F(JoinLab, LaunchStartsTheGameAnnouncesItAndGreetsThePlayerBack)
     EXPECT_EQ(lab::GameStartRecords(runText()).size(), 1u);
 }
 
-TEST_F(JoinLab, APasswordAndTheServerReachTheGameAsOneArgumentEach)
+// The favourite's password goes with the server the game joins, whatever blanks or zeros
+// the boxes or a join link hold around it, each value one argument.
+TEST_F(JoinLab, AFavouritesPasswordGoesWithTheServerTheGameJoins)
 {
     StartServers("[server]\nname = Alpha\npassword = 1\n");
+    GameLivesFor(2);
     const std::wstring password = L"abc -console -connect 6.6.6.6:1 \"x\\\" y\\";
-    // Blanks around the address and the port pass the server check; the favourite's host
-    // is compared with the boxes as they stand.
-    const std::wstring address = L"127.0.0.1 ", port = L" " + std::to_wstring(serverPort);
-    favourites = {{L"Alpha", address + L":" + port, L"CTF", password}};
-    frmMain::SetText(form.txtIP, address);
-    frmMain::SetText(form.txtPort, port);
-    form.clickIt(cmd::Launch);
-    ASSERT_TRUE(PumpUntil([&] { return lab::GameStartRecords(runText()).size() == 1; })) << runText();
-    EXPECT_EQ(SystemSplit(lab::GameStartRecords(runText())[0]["commandline"]),
-              (std::vector<std::wstring>{L"", L"-console", L"-password", password, L"-connect", host()}));
+    favourites = {{L"Alpha", host(), L"CTF", password}};
+    const std::wstring port = std::to_wstring(serverPort);
+    struct Case {
+        std::wstring address, port; // the boxes; the link below when both are empty
+        std::wstring link;
+    };
+    const Case cases[] = {
+        {L" 127.0.0.1", port, {}},
+        {L"127.0.0.1", port + L" ", {}},
+        {L"127.000.000.001", port, {}},
+        {L"127.0.0.1\t", L"\t" + port, {}},
+        {{}, {}, L"halo://127.0.0.1:" + port + L" /join"},
+    };
+    size_t starts = 0;
+    for (const Case& c : cases) {
+        const std::string what = lab::Utf8(c.address + L":" + c.port + c.link);
+        if (c.link.empty()) {
+            frmMain::SetText(form.txtIP, c.address);
+            frmMain::SetText(form.txtPort, c.port);
+            form.clickIt(cmd::Launch);
+        } else {
+            form.feature<Links>()->HandleUrlCommand(c.link);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return lab::GameStartRecords(runText()).size() == starts + 1; })) << what << "\n"
+                                                                                                      << state();
+        EXPECT_EQ(SystemSplit(lab::GameStartRecords(runText())[starts]["commandline"]),
+                  (std::vector<std::wstring>{L"", L"-console", L"-password", password, L"-connect", host()}))
+            << what;
+        ++starts;
+    }
+}
+
+// Options typed in the video box stay as typed, but a quote they leave open never takes
+// the server with it.
+TEST_F(JoinLab, AQuoteLeftOpenInTheVideoBoxLeavesTheServerWhole)
+{
+    StartServers("[server]\nname = Alpha\n");
+    GameLivesFor(2);
+    struct Case {
+        const wchar_t* video;
+        std::vector<std::wstring> options;
+    };
+    const Case cases[] = {
+        {L"-use14\"", {L"-use14"}},
+        {L"-use14 \"-vidmode 800,600", {L"-use14", L"-vidmode 800,600"}},
+        {L"-use20 \"C:\\my maps\\", {L"-use20", L"C:\\my maps\\"}},
+        {L"-use11 \"-a b\" -c", {L"-use11", L"-a b", L"-c"}},
+    };
+    size_t starts = 0;
+    for (const Case& c : cases) {
+        frmMain::SetText(form.cmbVid, c.video);
+        Launch(starts);
+        ASSERT_TRUE(PumpUntil([&] { return lab::GameStartRecords(runText()).size() == starts + 1; })) << state();
+        std::vector<std::wstring> expected = {L"", L"-console"};
+        expected.insert(expected.end(), c.options.begin(), c.options.end());
+        expected.push_back(L"-connect");
+        expected.push_back(host());
+        EXPECT_EQ(SystemSplit(lab::GameStartRecords(runText())[starts]["commandline"]), expected) << lab::Utf8(c.video);
+        ++starts;
+    }
 }
 
 TEST_F(JoinLab, OnlyTheFirstReplyOfTheQueriedServerStartsTheGame)

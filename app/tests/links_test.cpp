@@ -260,6 +260,29 @@ TEST_F(LinksLab, AServerLinkThatCannotBeQueriedShowsWhyTheQueryFailed)
     }
 }
 
+TEST_F(LinksLab, AServerLinkWithoutAnAddressAndPortSaysSoOnce)
+{
+    struct Case {
+        const wchar_t* link;
+        bool told; // false: nothing at all (no link)
+    };
+    const Case cases[] = {
+        {L"halo://127.0.0.1/", true},     {L"halo://127.0.0.1:/", true},   {L"halo://127.0.0.1:abc/", true},
+        {L"halo://127.0.0.1:0x10/", true}, {L"halo://a..b:2302/", true},    {L"halo://1.2.3:2302/", true},
+        {L"halo://localhost:2302/", true}, {L"halo://CON:2302/", true},     {L"halo://", true},
+        {L"halo:///", true},               {L"", false},
+    };
+    for (const Case& c : cases) {
+        toasts.clear();
+        links().HandleUrlCommand(c.link);
+        Pump(200);
+        const std::vector<std::wstring> expected =
+            c.told ? std::vector<std::wstring>{std::wstring(launch::kNoServerAddress) + L"\r\n" + c.link}
+                   : std::vector<std::wstring>{};
+        EXPECT_EQ(toasts, expected) << lab::Utf8(c.link);
+    }
+}
+
 TEST_F(LinksLab, AJoinLinkStartsTheGameOnThatServerAndMinimisesTheWindow)
 {
     StartLab("[server]\nname = Alpha\n");

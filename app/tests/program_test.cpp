@@ -411,3 +411,38 @@ TEST_F(Program, LeftoversOfASaveCutShortAreGoneAfterTheNextStart)
     PostMessageW(copy.mainWindow(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(copy.ended(10000));
 }
+
+// An unpack cut short leaves its temporary file in the game's maps folder; the next start
+// removes it, but no file another program holds open and no other name.
+TEST_F(Program, LeftoversOfAnUnpackCutShortAreGoneFromTheMapsFolderAfterTheNextStart)
+{
+    setParameter(core::setting::splash, L"1");
+    testsupport::ScratchFolder game;
+    const std::wstring gameFolder = game.path().substr(0, game.path().size() - 1);
+    const std::wstring settingsKey = root_ + L"\\brimlow\\TorvaneX\\Settings";
+    RegSetKeyValueW(HKEY_CURRENT_USER, settingsKey.c_str(), core::setting::InitDir, REG_SZ, gameFolder.c_str(),
+                    static_cast<DWORD>((gameFolder.size() + 1) * sizeof(wchar_t)));
+    const std::wstring maps = game.file(L"maps\\");
+    ASSERT_TRUE(CreateDirectoryW(maps.c_str(), nullptr));
+    WriteText(maps + L"tvx1F3A.tmp", std::string(100000, 'm'));
+    const std::map<std::wstring, std::string> others{{L"bloodgulch.map", "a map"},
+                                                     {L"tvxnotes.tmp", "mine"},
+                                                     {L"notes.tmp", "mine too"},
+                                                     {L"tvx1F3A.map", "and this"}};
+    for (const auto& [name, text] : others)
+        WriteText(maps + name, text);
+    // An unpack under way elsewhere holds its file open.
+    HANDLE held = CreateFileW((maps + L"tvxB7.tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    Copy copy(folder.path());
+    ASSERT_TRUE(WaitFor([&] { return copy.mainWindow() != nullptr; }));
+    CloseHandle(held);
+    EXPECT_FALSE(core::PathExists(maps + L"tvx1F3A.tmp"));
+    EXPECT_TRUE(core::PathExists(maps + L"tvxB7.tmp"));
+    for (const auto& [name, text] : others)
+        EXPECT_EQ(testsupport::ReadFileBytes(maps + name), text);
+    PostMessageW(copy.mainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(copy.ended(10000));
+}

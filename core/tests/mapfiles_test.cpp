@@ -19,7 +19,7 @@ TEST(MapFiles, ExactFileNames)
     // Folder parts, drives, wildcards, what the system would trim, devices.
     for (auto name : {L"", L".", L"..", L"..\\ctf1.map", L"maps/ctf1.map", L"c:ctf1.map", L"ctf?.map",
                       L"ctf*.map", L"ctf1.map.", L"ctf1.map ", L"a\"b", L"a<b", L"a|b", L"a\tb", L"nul.map",
-                      L"CON", L"lpt3.map"})
+                      L"CON", L"lpt3.map", L"com\u00b2.map"})
         EXPECT_FALSE(core::IsExactFileName(name)) << name;
     EXPECT_FALSE(core::IsExactFileName(std::wstring(256, L'a')));
 }

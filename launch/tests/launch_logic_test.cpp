@@ -131,6 +131,11 @@ TEST(LaunchOptions, PiecesInTheirFixedOrder)
     blankPassword.password = L" \t ";
     LaunchChoices spacedPassword = Server();
     spacedPassword.password = L" a\"b ";
+    const auto video = [](const wchar_t* text) {
+        LaunchChoices c = Server();
+        c.videoText = text;
+        return c;
+    };
     const Case cases[] = {
         {"everything off", Server(), L"       -connect 10.0.0.2:2302"},
         {"everything on", allOn, L" -console -screenshot -novideo -nojoystick -password W  -use14 -connect 10.0.0.2:2302"},
@@ -144,6 +149,15 @@ TEST(LaunchOptions, PiecesInTheirFixedOrder)
         {"a port the check refuses", Server(L"10.0.0.2", L"0"), L"      "},
         {"a password of blanks is none", blankPassword, L"       -connect 10.0.0.2:2302"},
         {"a password with blanks is quoted", spacedPassword, L"     -password \" a\\\"b \"   -connect 10.0.0.2:2302"},
+        // The video options as typed, but a quote they leave open is closed before the server.
+        {"an open quote is closed", video(L"-use14\""), L"      -use14\"\" -connect 10.0.0.2:2302"},
+        {"an open quote around blanks", video(L"-use14 \"-a b"), L"      -use14 \"-a b\" -connect 10.0.0.2:2302"},
+        {"backslashes before the closing quote doubled", video(L"\"c:\\x\\"),
+         L"      \"c:\\x\\\\\" -connect 10.0.0.2:2302"},
+        {"closed quotes stay", video(L"-a \"b c\" -d"), L"      -a \"b c\" -d -connect 10.0.0.2:2302"},
+        {"an escaped quote opens nothing", video(L"-a\\\" b"), L"      -a\\\" b -connect 10.0.0.2:2302"},
+        {"a doubled quote inside quotes ends them", video(L"\"a\"\""), L"      \"a\"\" -connect 10.0.0.2:2302"},
+        {"a tripled quote inside quotes does not", video(L"\"a\"\"\""), L"      \"a\"\"\"\" -connect 10.0.0.2:2302"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LaunchOptions(c.choices), c.expected) << c.what;
@@ -261,12 +275,15 @@ TEST(PreJoin, PasswordFromTheFirstMatchingFavouriteOfAProtectedServer)
         {L"Second", L"10.0.0.2:2302", L"CTF", L"later"},
         {L"Blank", L"10.0.0.4:2302", L"CTF", L" \t "},
         {L"Real", L"10.0.0.4:2302", L"CTF", L"real"},
+        {L"Written loosely", L" 010.000.000.005 : 02302 ", L"CTF", L"loose"},
+        {L"No address", L"10.0.0:2302", L"CTF", L"odd"},
     };
     struct Case {
         const char* what;
         const wchar_t* datagram;
         const wchar_t* address;
         std::optional<std::wstring> password;
+        const wchar_t* port = L"2302";
     };
     const Case cases[] = {
         {"protected: first row with a password wins", L"\\hostname\\Alpha\\password\\1\\mapname\\x", L"10.0.0.2",
@@ -277,19 +294,25 @@ TEST(PreJoin, PasswordFromTheFirstMatchingFavouriteOfAProtectedServer)
         {"a player named password is no key", L"\\hostname\\Alpha\\player_0\\password\\score_0\\3", L"10.0.0.2",
          std::nullopt},
         {"a server named password is no key", L"\\hostname\\password\\password\\0", L"10.0.0.2", std::nullopt},
-        {"the box as it stands: a leading blank matches nothing", L"\\hostname\\Alpha\\password\\1", L" 10.0.0.2",
-         std::nullopt},
         {"no favourite for the server", L"\\hostname\\Alpha\\password\\1", L"10.0.0.3", std::nullopt},
         {"a stored password of blanks is none", L"\\hostname\\Alpha\\password\\1", L"10.0.0.4", L"real"},
+        // The server the game is told to join, whatever the boxes hold around it.
+        {"a blank before the address", L"\\hostname\\Alpha\\password\\1", L" 10.0.0.2", L"secret"},
+        {"a blank after the port", L"\\hostname\\Alpha\\password\\1", L"10.0.0.2", L"secret", L"2302 "},
+        {"tabs around both", L"\\hostname\\Alpha\\password\\1", L"\t10.0.0.2\t", L"secret", L"\t2302\t"},
+        {"leading zeros", L"\\hostname\\Alpha\\password\\1", L"010.000.000.002", L"secret", L"02302"},
+        {"a favourite written with zeros and blanks", L"\\hostname\\Alpha\\password\\1", L"10.0.0.5", L"loose"},
+        {"another port is another server", L"\\hostname\\Alpha\\password\\1", L"10.0.0.2", std::nullopt, L"2303"},
+        {"no server the game could join", L"\\hostname\\Alpha\\password\\1", L"10.0.0", std::nullopt},
     };
     for (const Case& c : cases) {
         PreJoinInput input;
         input.datagram = c.datagram;
-        input.choices = Server(c.address);
+        input.choices = Server(c.address, c.port);
         input.gameFolder = L"C:\\Halo";
         input.favourites = favourites;
         const PreJoinPlan plan = PlanPreJoin(input);
-        LaunchChoices expected = Server(c.address);
+        LaunchChoices expected = Server(c.address, c.port);
         expected.password = c.password;
         EXPECT_EQ(plan.commandLine, LaunchOptions(expected)) << c.what;
     }

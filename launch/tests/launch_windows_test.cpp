@@ -1,19 +1,24 @@
-// The mIRC announcements against the lab's DDE stand-in, and the game's start and watch
-// with the lab's fake game in a scratch game folder.
+// The mIRC announcements against the lab's DDE stand-in, the game's start and watch with
+// the lab's fake game in a scratch game folder, and the game's command line as the system
+// splits it.
 #include "lab/gamerecords.h"
 #include "core/codepage.h"
 #include "lab/options.h"
 #include "launch/gameprocess.h"
+#include "launch/launchoptions.h"
 #include "launch/mircdde.h"
 #include "launch/mircline.h"
 #include "testsupport/test_support.h"
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <random>
 
 using namespace launch;
 
@@ -216,4 +221,74 @@ TEST(LaunchedGameRecord, ReplacingTheRecordClosesTheOldHandles)
     EXPECT_FALSE(GetHandleInformation(first, &flags)) << "the first handle is still open";
     LaunchedGame ended;
     EXPECT_TRUE(GameEnded(ended)) << "no process: counts as ended";
+}
+
+namespace {
+
+// The arguments as the system splits a command line (the game's runtime splits it alike).
+std::vector<std::wstring> SystemSplit(const std::wstring& line)
+{
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(line.c_str(), &count);
+    std::vector<std::wstring> split(arguments, arguments + (arguments ? count : 0));
+    LocalFree(arguments);
+    return split;
+}
+
+std::string Shown(const std::wstring& text)
+{
+    std::string shown;
+    for (const wchar_t c : text)
+        shown += c == L'\t' ? std::string("<TAB>") : std::string(1, static_cast<char>(c));
+    return shown;
+}
+
+} // namespace
+
+// Whatever the video box holds (quotes left open, backslashes before them), the game reads
+// the options as they would read on their own, and the server after them whole.
+TEST(GameCommandLine, TheVideoOptionsNeverReachTheArgumentsAfterThem)
+{
+    std::mt19937 random(20261214);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const std::wstring alphabet = L"a- \t\"\"\\";
+    const auto text = [&](int longest) {
+        std::wstring made;
+        for (int i = pick(0, longest); i > 0; --i)
+            made += alphabet[static_cast<size_t>(pick(0, static_cast<int>(alphabet.size()) - 1))];
+        return made;
+    };
+    for (int n = 0; n < 4000; ++n) {
+        LaunchChoices c;
+        c.address = L"127.0.0.1";
+        c.port = L"2302";
+        c.console = pick(0, 1) == 1;
+        c.noJoystick = pick(0, 1) == 1;
+        c.videoText = text(12);
+        if (pick(0, 1) == 1)
+            c.password = L"p" + text(6);
+
+        std::vector<std::wstring> expected = {L""};
+        if (c.console)
+            expected.push_back(L"-console");
+        if (c.noJoystick)
+            expected.push_back(L"-nojoystick");
+        if (c.password) {
+            expected.push_back(L"-password");
+            expected.push_back(*c.password);
+        }
+        // The options as the system reads them alone (the box's blanks around them dropped).
+        const size_t first = c.videoText.find_first_not_of(L' ');
+        const std::wstring typed =
+            first == std::wstring::npos ? L"" : c.videoText.substr(first, c.videoText.find_last_not_of(L' ') - first + 1);
+        const std::vector<std::wstring> alone = SystemSplit(L"x " + typed);
+        expected.insert(expected.end(), alone.begin() + 1, alone.end());
+        expected.push_back(L"-connect");
+        expected.push_back(L"127.0.0.1:2302");
+
+        const std::wstring line = LaunchOptions(c);
+        ASSERT_EQ(SystemSplit(line), expected)
+            << "video [" << Shown(c.videoText) << "], password [" << Shown(c.password.value_or(L"")) << "], line ["
+            << Shown(line) << "]";
+    }
 }

@@ -73,6 +73,48 @@ TEST(HaloUrl, EmptyNamesAndUnsafeMapNamesAreRefusedWithTheirTexts)
     EXPECT_FALSE(ParseHaloUrl(L"halo://x/map/" + std::wstring(64, L'a')).refused());
 }
 
+// A server link goes on only with an address and port the query can send to; any other
+// text says so once, naming the link on one short line.
+TEST(HaloUrl, AServerLinkWithoutAnAddressAndPortSaysSo)
+{
+    const std::wstring noServer = std::wstring(kNoServerAddress) + L"\r\n";
+    struct Case {
+        std::wstring link;
+        std::wstring refusal; // empty: the query goes ahead
+    };
+    const Case cases[] = {
+        {L"halo://10.0.0.2:2302/", L""},
+        {L"halo:// 10.0.0.2 : 2302 /", L""},
+        {L"", L""},
+        // The query itself tells why these fail.
+        {L"halo://999.1.1.1:2302/", L""},
+        {L"halo://127.0.0.1:65536/", L""},
+        {L"halo://127.0.0.1/", noServer + L"halo://127.0.0.1/"},
+        {L"halo://127.0.0.1:/", noServer + L"halo://127.0.0.1:/"},
+        {L"halo://127.0.0.1:abc/", noServer + L"halo://127.0.0.1:abc/"},
+        {L"halo://127.0.0.1:0x10/", noServer + L"halo://127.0.0.1:0x10/"},
+        {L"halo://127.0.0.1:2302:1/", noServer + L"halo://127.0.0.1:2302:1/"},
+        {L"halo://a..b:2302/", noServer + L"halo://a..b:2302/"},
+        {L"halo://1.2.3:2302/", noServer + L"halo://1.2.3:2302/"},
+        {L"halo://localhost:2302", noServer + L"halo://localhost:2302"},
+        {L"halo://CON:2302/", noServer + L"halo://CON:2302/"},
+        {L"halo://", noServer + L"halo://"},
+        {L"halo:///", noServer + L"halo:///"},
+        {L"\"halo://x\"", noServer + L"halo://x"},
+        // Cut to one line: at a line break, or after 32 characters.
+        {L"halo://x\r\nmore", noServer + L"halo://x..."},
+        {L"halo://" + std::wstring(25, L'1'), noServer + L"halo://" + std::wstring(25, L'1')},
+        {L"halo://" + std::wstring(26, L'1'), noServer + L"halo://" + std::wstring(25, L'1') + L"..."},
+        // A character of two UTF-16 units is not split.
+        {L"halo://" + std::wstring(24, L'a') + L"\xD83D\xDE00", noServer + L"halo://" + std::wstring(24, L'a') + L"..."},
+    };
+    for (const Case& c : cases) {
+        const LinkAction action = ParseHaloUrl(c.link);
+        EXPECT_EQ(action.kind, LinkKind::Server);
+        EXPECT_EQ(action.refusal, c.refusal) << c.link;
+    }
+}
+
 TEST(HaloUrl, ArgumentsFollowTheProgramsName)
 {
     EXPECT_EQ(CommandLineArguments(L"\"C:\\Program Files\\Torvane X\\torvanex.exe\" \"halo://1.2.3.4:2302/\""),

@@ -256,6 +256,20 @@ TEST(UnzipEngine, FailedEntriesLeaveNoFileAndTheOthersGoOn)
     EXPECT_EQ(problems, 4u);
 }
 
+TEST(UnzipEngine, DeviceNamesWithSuperscriptDigitsAreRefused)
+{
+    Extraction run;
+    run.archive = lab::BuildZip({
+        {.name = "COM\xFD.map", .data = "x"},                    // code page 437: COM2 superscript
+        {.name = "lpt\xC2\xB9.map", .data = "x", .flags = 0x800}, // UTF-8: LPT1 superscript
+        {.name = "Com\xC2\xB3", .data = "x", .flags = 0x800},
+        {.name = "good.map", .data = "G"},
+    });
+    EXPECT_EQ(run.go(), maps::kUnzipEntryFailed);
+    ASSERT_EQ(run.folder.files.size(), 1u);
+    EXPECT_EQ(run.folder.files.at(L"good.map").data, "G");
+}
+
 TEST(UnzipEngine, HostileNamesWithFolderNamesStayInsideTheFolder)
 {
     Extraction run;

@@ -22,6 +22,9 @@ TEST(ZipNames, PlainFileNames)
         {L"trailing.", false}, {L"trailing ", false},
         {L"CON", false}, {L"con", false}, {L"PRN.txt", false}, {L"aux.map", false}, {L"NUL", false},
         {L"Nul .map", false}, {L"COM1", false}, {L"com9.map", false}, {L"LPT1", false}, {L"lpt9.tar.gz", false},
+        // The system reads the superscript digits one to three as digits in device names.
+        {L"COM\u00b2.map", false}, {L"com\u00b9", false}, {L"LPT\u00b3 .txt", false}, {L"lpt\u00b2", false},
+        {L"COM\u00b2x.map", true}, {L"COM\u2074.map", true}, {L"LPT\u00b9\u00b9", true}, {L"COM\u2082", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(maps::IsPlainFileName(c.name), c.plain) << std::string(c.name.begin(), c.name.end());
