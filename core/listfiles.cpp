@@ -255,7 +255,10 @@ void RemoveLeftoverSaveFiles(const std::wstring& folder)
 
 IniDocument LoadIniFile(const std::wstring& path) { return std::move(ReadListFile(path, nullptr).doc); }
 
-void SaveIniFile(const std::wstring& path, const IniDocument& doc) { ReplaceFileBytes(path, ToCodePage(doc.Text())); }
+void SaveIniFile(const std::wstring& path, const IniDocument& doc)
+{
+    ReplaceFileBytes(path, EncodeListText(doc.Text(), ToCodePageWhole));
+}
 
 std::wstring ReadIni(const std::wstring& path, std::wstring_view section, std::wstring_view key)
 {

@@ -41,8 +41,10 @@ void RemoveLeftoverSaveFiles(const std::wstring& folder);
 
 // A missing or unreadable file reads as an empty document.
 IniDocument LoadIniFile(const std::wstring& path);
-// Replaces the file with the document's text in the system's 8-bit code page. Throws
-// base::Error (Fault::FileAccess) when it cannot, or when the file is kept.
+// Replaces the file with the document's text in the system's 8-bit code page, or in UTF-16
+// after its byte-order mark when the code page cannot carry a character of it
+// (EncodeListText). Throws base::Error (Fault::FileAccess) when it cannot, or when the
+// file is kept.
 void SaveIniFile(const std::wstring& path, const IniDocument& doc);
 
 std::wstring ReadIni(const std::wstring& path, std::wstring_view section, std::wstring_view key);
