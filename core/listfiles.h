@@ -71,8 +71,9 @@ struct FaveEditorFields {
     std::wstring txtPass;
 };
 
-// Appenders: the entry goes to section count+1 and the count goes up. base::Error
-// (Fault::NotANumber) when the count is no number (a missing file), passed to the caller;
+// Appenders: the entry goes to section count+1 and the count goes up; an empty file (0
+// bytes) is an empty list. base::Error (Fault::NotANumber) when the count is no number (a
+// missing file), passed to the caller;
 // Fault::FileAccess, with the file unchanged, when it is kept or cannot be read whole now.
 void AddFaveToIni(const std::wstring& path, int rowIndex, const std::wstring& title, const std::wstring& password,
                   const std::wstring& host, const std::wstring& gameType);

@@ -295,10 +295,20 @@ std::string EncodeListText(std::wstring_view text,
     return bytes;
 }
 
+namespace {
+bool HoldsNothing(const IniDocument& doc) { return doc.Text().find_first_not_of(L" \t\r\n") == std::wstring::npos; }
+} // namespace
+
+void StartEmptyList(IniDocument& doc, const CountedIniList& list)
+{
+    if (!doc.HasKey(list.countSection, list.countKey) && HoldsNothing(doc))
+        doc = NewCountedList(list);
+}
+
 bool HoldsWholeList(const IniDocument& doc, const CountedIniList& list)
 {
     if (!doc.HasKey(list.countSection, list.countKey))
-        return doc.Text().find_first_not_of(L" \t\r\n") == std::wstring::npos;
+        return HoldsNothing(doc);
     const auto count = ToInt16(doc.Read(list.countSection, list.countKey));
     if (!count || *count < 0)
         return false;

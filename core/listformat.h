@@ -124,6 +124,9 @@ std::optional<std::wstring> DecodeListText(std::string_view bytes,
 // functions read as Unicode.
 std::string EncodeListText(std::wstring_view text,
                            const std::function<std::optional<std::string>(const std::wstring&)>& toCodePage);
+// A list file that holds nothing but blank lines (0 bytes) is an empty list: it takes the
+// marker line and a count of 0, so an entry can be appended. Any other document stays.
+void StartEmptyList(IniDocument& doc, const CountedIniList& list);
 // Whether a list file's document holds the whole list: a count from 0 to 32767 and a section
 // for each of its entries, or nothing but blank lines (an empty file). A file that does not
 // is never written over.

@@ -190,6 +190,38 @@ TEST_F(ListFilesOnDisk, AppendingToAMissingFileFailsBeforeWriting)
     EXPECT_FALSE(core::PathExists(path(L"buddies.ini")));
 }
 
+TEST_F(ListFilesOnDisk, AnEmptyFileIsAnEmptyListThatTakesEntries)
+{
+    struct Case {
+        const wchar_t* file;
+        std::function<void(const std::wstring&)> add;
+        std::function<size_t(const std::wstring&)> loaded;
+    };
+    const Case cases[] = {
+        {L"favorites.ini", [](const std::wstring& p) { core::AddFaveToIni(p, 1, L"Home", L"", L"127.0.0.1:2302", L"CTF"); },
+         [](const std::wstring& p) { return core::LoadFavorites(p).size(); }},
+        {L"buddies.ini",
+         [](const std::wstring& p) {
+             EXPECT_TRUE(core::AddBuddy(p, L"Bob", L"", [](const std::wstring& message, const std::wstring&) {
+                 ADD_FAILURE() << base::Utf8(message);
+             }));
+         },
+         [](const std::wstring& p) { return core::LoadBuddies(p, 0).size(); }},
+        {L"mirrors.ini", [](const std::wstring& p) { core::AddMirrorToIni(p, L"http://x.example/"); },
+         [](const std::wstring& p) { return core::LoadMirrors(p).size(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(base::Utf8(c.file));
+        const std::wstring file = path(c.file);
+        WriteFileBytes(file, "");
+        EXPECT_EQ(c.loaded(file), 0u);
+        EXPECT_FALSE(core::ListFileKept(file));
+        c.add(file);
+        c.add(file);
+        EXPECT_EQ(c.loaded(file), 2u) << ReadFileBytes(file);
+    }
+}
+
 TEST_F(ListFilesOnDisk, PasswordsWithBlanksAndNamesWithLineBreaksSurvive)
 {
     const std::wstring faves = path(L"favorites.ini");

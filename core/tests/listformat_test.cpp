@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/apperror.h"
 #include "base/error.h"
 
@@ -460,6 +462,39 @@ TEST(ListFileText, OnlyAWholeListCounts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(core::HoldsWholeList(core::IniDocument(c.text), core::kBuddiesList), c.whole) << c.name;
+}
+
+TEST(ListFileText, AnEmptyFileIsAnEmptyListThatTakesAnEntry)
+{
+    struct Case {
+        const char* name;
+        const core::CountedIniList& list;
+        std::function<void(core::IniDocument&)> append;
+        std::wstring appended;
+    };
+    const Case cases[] = {
+        {"favourites", core::kFavoritesList,
+         [](core::IniDocument& doc) { core::AppendFavorite(doc, {L"Home", L"127.0.0.1:2302", L"CTF", L""}); },
+         L"[TORVANE FAVORITES]\r\n[FAVECOUNT]\r\nFavorites=1\r\n"
+         L"[1]\r\nname=Home\r\nhostname=127.0.0.1:2302\r\ngametype=CTF\r\npassword=\r\n"},
+        {"buddies", core::kBuddiesList, [](core::IniDocument& doc) { core::AppendBuddy(doc, {L"Bob", L""}); },
+         L"[TORVANE MOFOS]\r\n[MOFOCOUNT]\r\nBuddies=1\r\n[1]\r\nbuddyname=Bob\r\nlastserver=\r\n"},
+        {"mirrors", core::kMirrorsList, [](core::IniDocument& doc) { core::AppendMirror(doc, L"http://x.example/"); },
+         L"[TORVANE MAP MIRRORS]\r\n[MIRRORCOUNT]\r\nMirrors=1\r\n[1]\r\nMirror=http://x.example/\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (const wchar_t* found : {L"", L"\r\n \r\n"}) {
+            core::IniDocument doc(found);
+            core::StartEmptyList(doc, c.list);
+            c.append(doc);
+            EXPECT_EQ(doc.Text(), c.appended) << c.name;
+        }
+        // Anything else stays as it is: a count that is no number still refuses an entry.
+        core::IniDocument other(L"[TORVANE MOFOS]\r\nsomething\r\n");
+        core::StartEmptyList(other, c.list);
+        EXPECT_EQ(other.Text(), L"[TORVANE MOFOS]\r\nsomething\r\n") << c.name;
+        EXPECT_THROW(c.append(other), base::Error) << c.name;
+    }
 }
 
 TEST(ListFileText, TheNoticeNamesEveryUnreadableFile)
