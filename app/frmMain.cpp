@@ -22,6 +22,7 @@
 #include <commctrl.h>
 
 #include <new>
+#include <utility>
 
 
 namespace app {
@@ -175,8 +176,11 @@ bool frmMain::Load()
 
 void frmMain::Show(int showCommand)
 {
-    if (Load())
-        ShowWindow(hwnd_, showCommand);
+    if (!Load())
+        return;
+    ShowWindow(hwnd_, showCommand);
+    if (!std::exchange(shown_, true))
+        events_.firstShown.raise();
 }
 
 void frmMain::place(HWND control, int left, int top, int width, int height) const

@@ -46,7 +46,7 @@ void RunStartup(frmMain& form)
     LoadOrCreateMirrors(form, paths.mirrors);
     LoadOrCreateSettingsIni(form, paths.settings);
     CheckGameFolder(form);
-    ReportUnreadableListFiles(paths);
+    ReportUnreadableListFiles(form, paths);
     // The tray object was made with the window's features, before these steps. The link
     // handling (InitUrlProtocol) comes last, from the program's run once the window is
     // shown: a link's join minimises the window, which the first show would undo, and test
@@ -151,15 +151,23 @@ void LoadOrCreateSettingsIni(frmMain& form, const std::wstring& settingsPath)
 
 void CheckGameFolder(frmMain& form) { CheckExeLocated(form); }
 
-// One toast for the list files that could not be read whole: they stay as they are.
-void ReportUnreadableListFiles(const ListFilePaths& paths)
+// One toast for the list files that could not be read whole: they stay as they are. It
+// waits for the window's first show: one shown while the window loads ends up under it.
+void ReportUnreadableListFiles(frmMain& form, const ListFilePaths& paths)
 {
     std::vector<std::wstring> names;
     for (const std::wstring* path : {&paths.favorites, &paths.buddies, &paths.mirrors, &paths.settings})
         if (core::ListFileKept(*path))
             names.push_back(path->substr(path->find_last_of(L'\\') + 1));
-    if (!names.empty())
-        ShowPopMsg(core::UnreadableListsMessage(names));
+    if (names.empty())
+        return;
+    const std::wstring notice = core::UnreadableListsMessage(names);
+    Startup* startup = form.feature<Startup>();
+    if (!startup || IsWindowVisible(form.hwnd())) {
+        ShowPopMsg(notice);
+        return;
+    }
+    startup->noticeOnShow = form.events().firstShown.listen([notice] { ShowPopMsg(notice); });
 }
 
 void ReleaseTrayObject(frmMain& form)
