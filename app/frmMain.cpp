@@ -1072,6 +1072,13 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
         info->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
         return 0;
     }
+    case WM_WINDOWPOSCHANGED:
+        // A notice stays over the window when the window comes to the top: under Wine the
+        // window can be activated again after a notice of its start-up was shown over it.
+        if (!(reinterpret_cast<const WINDOWPOS*>(l)->flags & SWP_NOZORDER) && IsWindowVisible(window) &&
+            !IsIconic(window))
+            KeepNoticeOnTop();
+        break;
     case WM_SIZE:
         if (w != SIZE_MINIMIZED)
             Form_Resize();

@@ -384,11 +384,16 @@ TEST_F(Program, TheNoticeOfAnUnreadableListShowsAboveTheOpenedMainWindow)
         Copy copy(folder.path());
         ASSERT_TRUE(copy.started());
         HWND main = nullptr, toast = nullptr;
+        bool mainSeen = false, toastSeen = false, toastUnder = false;
         ASSERT_TRUE(WaitFor([&] {
             main = copy.mainWindow();
             toast = copy.toast();
+            mainSeen = mainSeen || main;
+            toastSeen = toastSeen || (toast && Opacity(toast) > 0);
+            toastUnder = toastUnder || (main && toast && !Above(toast, main));
             return main && toast && Opacity(toast) > 0 && Above(toast, main);
-        })) << "the notice over the main window";
+        })) << "the notice over the main window; seen: the main window " << mainSeen << ", the notice " << toastSeen
+            << ", the notice under the main window " << toastUnder;
         // It stays over the window until it has faded.
         bool under = false;
         ASSERT_TRUE(WaitFor([&] {
