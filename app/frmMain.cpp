@@ -22,6 +22,7 @@
 #include <commctrl.h>
 
 #include <new>
+#include <utility>
 
 
 namespace app {
@@ -175,8 +176,11 @@ bool frmMain::Load()
 
 void frmMain::Show(int showCommand)
 {
-    if (Load())
-        ShowWindow(hwnd_, showCommand);
+    if (!Load())
+        return;
+    ShowWindow(hwnd_, showCommand);
+    if (!std::exchange(shown_, true))
+        events_.firstShown.raise();
 }
 
 void frmMain::place(HWND control, int left, int top, int width, int height) const
@@ -1068,6 +1072,13 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM w, LPARAM l)
         info->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
         return 0;
     }
+    case WM_WINDOWPOSCHANGED:
+        // A notice stays over the window when the window comes to the top: under Wine the
+        // window can be activated again after a notice of its start-up was shown over it.
+        if (!(reinterpret_cast<const WINDOWPOS*>(l)->flags & SWP_NOZORDER) && IsWindowVisible(window) &&
+            !IsIconic(window))
+            KeepNoticeOnTop();
+        break;
     case WM_SIZE:
         if (w != SIZE_MINIMIZED)
             Form_Resize();

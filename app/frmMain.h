@@ -47,6 +47,7 @@ public:
     bool Load();
     bool Loaded() const { return hwnd_ != nullptr; }
     HWND hwnd() const { return hwnd_; }
+    // Shows the window; the first show raises events().firstShown.
     void Show(int showCommand = SW_SHOWNORMAL);
     // The window posts WM_QUIT when it is destroyed (the program's own main window).
     void setQuitOnClose(bool quit) { quitOnClose_ = quit; }
@@ -194,6 +195,7 @@ private:
     MainLayout layout_ = DesignLayout();
     bool quitOnClose_ = false;
     bool unloading_ = false;
+    bool shown_ = false;
     std::array<std::vector<CommandStep>, kCommandButtonCount> installed_;
     std::array<bool, kCommandButtonCount> hasInstalled_{};
     std::vector<std::function<void()>> nextPass_;

@@ -82,17 +82,6 @@ core::PlayerColumn PlayerColumnOf(int sortColumn)
     }
 }
 
-int ComparePlayerCells(int column, std::wstring_view a, std::wstring_view b)
-{
-    const core::PlayerColumn by = PlayerColumnOf(column);
-    const auto row = [by](std::wstring_view cell) {
-        core::PlayerRow r;
-        (by == core::PlayerColumn::Score ? r.score : by == core::PlayerColumn::Team ? r.team : r.name) = cell;
-        return r;
-    };
-    return core::ComparePlayerRows(row(a), row(b), by);
-}
-
 std::wstring PlayerSearchRowServer(std::wstring_view row)
 {
     const size_t tab = row.rfind(L'\t');

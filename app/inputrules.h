@@ -64,10 +64,6 @@ int PlayerSortColumn(std::wstring_view headerText, int position);
 inline constexpr int kScoreColumn = 1;
 // The player-list column a sort column orders by (any other column as the player's name).
 core::PlayerColumn PlayerColumnOf(int sortColumn);
-// Orders two cells of the column as the detail reply orders its players: scores as numbers
-// (text that is no number below them), the rest as text without regard to case. Negative, 0
-// or positive.
-int ComparePlayerCells(int column, std::wstring_view a, std::wstring_view b);
 
 // The server of a player-search row: the text after the last TAB (a player's name may hold
 // TABs of its own); empty when there is no TAB.

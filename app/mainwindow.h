@@ -36,6 +36,9 @@ struct MainEvents {
     core::Event<> gameEnded;
     // A detail reply named this map; the name is safe as a file name.
     core::Event<const std::wstring&> detailMap;
+    // The main window is on the screen for the first time, its start-up done: what the
+    // start-up has to tell the player comes now, over the window.
+    core::Event<> firstShown;
     // The main window unloads (the program is closing): the favourites are saved.
     core::Event<> unloading;
     // A control of the main window reports an event (its notification code), such as a list

@@ -9,17 +9,13 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <vector>
+
 namespace app {
 
 namespace {
 
 constexpr UINT_PTR kMiddleButtonSubclass = 1;
-
-struct SortContext {
-    HWND list;
-    int column;
-    bool descending;
-};
 
 std::wstring ItemText(HWND list, int row, int column)
 {
@@ -32,12 +28,30 @@ std::wstring ItemText(HWND list, int row, int column)
     return buffer;
 }
 
-int CALLBACK ComparePlayers(LPARAM first, LPARAM second, LPARAM context)
+// Each item's data holds its place in the new order, so the list view's sort only follows
+// an order worked out here. Its sort by index (LVM_SORTITEMSEX) cannot be used: under Wine
+// the indexes it passes are not where the items stand while it sorts.
+int CALLBACK CompareRanks(LPARAM first, LPARAM second, LPARAM)
 {
-    const auto* sort = reinterpret_cast<const SortContext*>(context);
-    const int order = ComparePlayerCells(sort->column, ItemText(sort->list, static_cast<int>(first), sort->column),
-                                         ItemText(sort->list, static_cast<int>(second), sort->column));
-    return sort->descending ? -order : order;
+    return first < second ? -1 : first > second ? 1 : 0;
+}
+
+void SortListRows(HWND list, core::PlayerColumn column, bool descending)
+{
+    const int count = ListView_GetItemCount(list);
+    std::vector<core::PlayerRow> rows;
+    rows.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        rows.push_back({ItemText(list, i, 0), ItemText(list, i, 1), ItemText(list, i, 2)});
+    const std::vector<size_t> order = core::SortedPlayerOrder(rows, column, descending);
+    for (size_t rank = 0; rank < order.size(); ++rank) {
+        LVITEMW item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = static_cast<int>(order[rank]);
+        item.lParam = static_cast<LPARAM>(rank);
+        ListView_SetItem(list, &item);
+    }
+    ListView_SortItems(list, CompareRanks, 0);
 }
 
 LRESULT CALLBACK MiddleButtonProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR data)
@@ -126,8 +140,7 @@ void PlayerList::ListView2_ColumnClick(int column)
     ListView_GetColumn(list, column, &info);
     sortColumn_ = PlayerSortColumn(header, column + 1);
     descending_ = !descending_;
-    SortContext context{list, sortColumn_, descending_};
-    ListView_SortItemsEx(list, ComparePlayers, reinterpret_cast<LPARAM>(&context));
+    SortListRows(list, PlayerColumnOf(sortColumn_), descending_);
 }
 
 void InstallPlayerList(frmMain& form) { form.addFeature(std::make_unique<PlayerList>(form)); }

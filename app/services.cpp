@@ -26,6 +26,8 @@ void ShowPopMsg(const std::wstring& message)
         ui::modTrans::ShowPopMsg(message);
 }
 
+void KeepNoticeOnTop() { ui::modTrans::KeepPopMsgOnTop(); }
+
 void ShowPopup(const std::wstring& message, const std::wstring& title)
 {
     if (PopupHandler())

@@ -10,6 +10,8 @@ namespace app {
 
 void ShowPopMsg(const std::wstring& message);
 void ShowPopup(const std::wstring& message, const std::wstring& title);
+// A toast on screen comes back over a window that came to the top.
+void KeepNoticeOnTop();
 
 void SetShowPopMsgHandler(std::function<void(const std::wstring&)> handler);
 void SetShowPopupHandler(std::function<void(const std::wstring& message, const std::wstring& title)> handler);

@@ -48,7 +48,7 @@ void RunStartup(frmMain& form)
     LoadOrCreateSettingsIni(form, paths.settings);
     CheckGameFolder(form);
     RemoveUnpackLeftovers(form);
-    ReportUnreadableListFiles(paths);
+    ReportUnreadableListFiles(form, paths);
     // The tray object was made with the window's features, before these steps. The link
     // handling (InitUrlProtocol) comes last, from the program's run once the window is
     // shown: a link's join minimises the window, which the first show would undo, and test
@@ -162,15 +162,23 @@ void RemoveUnpackLeftovers(frmMain& form)
         core::RemoveLeftoverSaveFiles(gameFolder + L"\\maps");
 }
 
-// One toast for the list files that could not be read whole: they stay as they are.
-void ReportUnreadableListFiles(const ListFilePaths& paths)
+// One toast for the list files that could not be read whole: they stay as they are. It
+// waits for the window's first show: one shown while the window loads ends up under it.
+void ReportUnreadableListFiles(frmMain& form, const ListFilePaths& paths)
 {
     std::vector<std::wstring> names;
     for (const std::wstring* path : {&paths.favorites, &paths.buddies, &paths.mirrors, &paths.settings})
         if (core::ListFileKept(*path))
             names.push_back(path->substr(path->find_last_of(L'\\') + 1));
-    if (!names.empty())
-        ShowPopMsg(core::UnreadableListsMessage(names));
+    if (names.empty())
+        return;
+    const std::wstring notice = core::UnreadableListsMessage(names);
+    Startup* startup = form.feature<Startup>();
+    if (!startup || IsWindowVisible(form.hwnd())) {
+        ShowPopMsg(notice);
+        return;
+    }
+    startup->noticeOnShow = form.events().firstShown.listen([notice] { ShowPopMsg(notice); });
 }
 
 void ReleaseTrayObject(frmMain& form)

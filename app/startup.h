@@ -16,11 +16,13 @@ struct ListFilePaths {
 };
 ListFilePaths FormListFilePaths();
 
-// What the start-up keeps for the window's life: the favourites' background picture.
+// What the start-up keeps for the window's life: the favourites' background picture, and
+// its notice until the window is first shown.
 class Startup final : public Feature {
 public:
     explicit Startup(frmMain&) {}
     Bitmap favesPicture;
+    core::Subscription noticeOnShow;
 };
 
 // Runs the whole start-up; the window's controls and features exist already.
@@ -38,7 +40,8 @@ void LoadOrCreateMirrors(frmMain& form, const std::wstring& mirrorsPath);
 void LoadOrCreateSettingsIni(frmMain& form, const std::wstring& settingsPath);
 void CheckGameFolder(frmMain& form);
 void RemoveUnpackLeftovers(frmMain& form);
-void ReportUnreadableListFiles(const ListFilePaths& paths);
+// Once the window is on the screen.
+void ReportUnreadableListFiles(frmMain& form, const ListFilePaths& paths);
 // The last step, run by the program once the window is shown.
 void InitUrlProtocol(frmMain& form);
 

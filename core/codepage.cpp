@@ -24,4 +24,13 @@ std::string ToCodePage(const std::wstring& text)
     return bytes;
 }
 
+std::optional<std::string> ToCodePageWhole(const std::wstring& text)
+{
+    // Read back: a character the code page lacks comes back as another one.
+    std::string bytes = ToCodePage(text);
+    if (FromCodePage(bytes) != text)
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace core

@@ -268,20 +268,29 @@ int ComparePlayerRows(const PlayerRow& a, const PlayerRow& b, PlayerColumn colum
     return CompareKeys(KeyOf(a, column), KeyOf(b, column));
 }
 
-std::vector<PlayerRow> SortedPlayerRows(const std::vector<PlayerRow>& rows, PlayerColumn column, bool descending)
+std::vector<size_t> SortedPlayerOrder(const std::vector<PlayerRow>& rows, PlayerColumn column, bool descending)
 {
-    std::vector<std::pair<PlayerKey, const PlayerRow*>> keyed;
+    std::vector<std::pair<PlayerKey, size_t>> keyed;
     keyed.reserve(rows.size());
-    for (const PlayerRow& row : rows)
-        keyed.emplace_back(KeyOf(row, column), &row);
+    for (size_t i = 0; i < rows.size(); ++i)
+        keyed.emplace_back(KeyOf(rows[i], column), i);
     std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& x, const auto& y) {
         const int order = CompareKeys(x.first, y.first);
         return descending ? order > 0 : order < 0;
     });
+    std::vector<size_t> order;
+    order.reserve(rows.size());
+    for (const auto& [key, position] : keyed)
+        order.push_back(position);
+    return order;
+}
+
+std::vector<PlayerRow> SortedPlayerRows(const std::vector<PlayerRow>& rows, PlayerColumn column, bool descending)
+{
     std::vector<PlayerRow> sorted;
     sorted.reserve(rows.size());
-    for (const auto& [key, row] : keyed)
-        sorted.push_back(*row);
+    for (size_t position : SortedPlayerOrder(rows, column, descending))
+        sorted.push_back(rows[position]);
     return sorted;
 }
 

@@ -83,5 +83,7 @@ int ComparePlayerRows(const PlayerRow& a, const PlayerRow& b, PlayerColumn colum
 // The rows in the order ComparePlayerRows gives (largest first when descending), equal rows
 // in their order; each row's key is worked out once, so a long list sorts quickly.
 std::vector<PlayerRow> SortedPlayerRows(const std::vector<PlayerRow>& rows, PlayerColumn column, bool descending);
+// The same order as the rows' positions in `rows`.
+std::vector<size_t> SortedPlayerOrder(const std::vector<PlayerRow>& rows, PlayerColumn column, bool descending);
 
 } // namespace core

@@ -135,7 +135,8 @@ FavoriteEntry FromEditor(const FaveEditorFields& editor)
 }
 
 // A change of one file goes in only over what a whole read of it found: a file that cannot
-// be read whole now (held open, damaged) is left as it is.
+// be read whole now (held open, damaged) is left as it is. An empty list file is an empty
+// list; a missing one is no list (its count is no number).
 template <typename Change>
 void ChangeFile(const std::wstring& path, const CountedIniList* list, Change change)
 {
@@ -148,6 +149,8 @@ void ChangeFile(const std::wstring& path, const CountedIniList* list, Change cha
             ReadListCount(content.doc, *list);
         throw FileAccessError(FileName(path) + L" could not be read whole and is left unchanged");
     }
+    if (list && content.state == ListFileContent::State::Whole)
+        StartEmptyList(content.doc, *list);
     change(content.doc);
     SaveIniFile(path, content.doc);
 }
@@ -255,7 +258,10 @@ void RemoveLeftoverSaveFiles(const std::wstring& folder)
 
 IniDocument LoadIniFile(const std::wstring& path) { return std::move(ReadListFile(path, nullptr).doc); }
 
-void SaveIniFile(const std::wstring& path, const IniDocument& doc) { ReplaceFileBytes(path, ToCodePage(doc.Text())); }
+void SaveIniFile(const std::wstring& path, const IniDocument& doc)
+{
+    ReplaceFileBytes(path, EncodeListText(doc.Text(), ToCodePageWhole));
+}
 
 std::wstring ReadIni(const std::wstring& path, std::wstring_view section, std::wstring_view key)
 {

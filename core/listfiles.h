@@ -41,8 +41,10 @@ void RemoveLeftoverSaveFiles(const std::wstring& folder);
 
 // A missing or unreadable file reads as an empty document.
 IniDocument LoadIniFile(const std::wstring& path);
-// Replaces the file with the document's text in the system's 8-bit code page. Throws
-// base::Error (Fault::FileAccess) when it cannot, or when the file is kept.
+// Replaces the file with the document's text in the system's 8-bit code page, or in UTF-16
+// after its byte-order mark when the code page cannot carry a character of it
+// (EncodeListText). Throws base::Error (Fault::FileAccess) when it cannot, or when the
+// file is kept.
 void SaveIniFile(const std::wstring& path, const IniDocument& doc);
 
 std::wstring ReadIni(const std::wstring& path, std::wstring_view section, std::wstring_view key);
@@ -69,8 +71,9 @@ struct FaveEditorFields {
     std::wstring txtPass;
 };
 
-// Appenders: the entry goes to section count+1 and the count goes up. base::Error
-// (Fault::NotANumber) when the count is no number (a missing file), passed to the caller;
+// Appenders: the entry goes to section count+1 and the count goes up; an empty file (0
+// bytes) is an empty list. base::Error (Fault::NotANumber) when the count is no number (a
+// missing file), passed to the caller;
 // Fault::FileAccess, with the file unchanged, when it is kept or cannot be read whole now.
 void AddFaveToIni(const std::wstring& path, int rowIndex, const std::wstring& title, const std::wstring& password,
                   const std::wstring& host, const std::wstring& gameType);

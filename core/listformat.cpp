@@ -261,10 +261,54 @@ std::optional<std::wstring> DecodeListText(std::string_view bytes,
     return fromCodePage(bytes);
 }
 
+std::string EncodeListText(std::wstring_view text,
+                           const std::function<std::optional<std::string>(const std::wstring&)>& toCodePage)
+{
+    if (std::optional<std::string> eightBit = toCodePage(std::wstring(text)))
+        return std::move(*eightBit);
+    std::string bytes = "\xFF\xFE";
+    bytes.reserve(2 + text.size() * 2);
+    const auto unit = [&bytes](char32_t u) {
+        bytes += static_cast<char>(u & 0xFF);
+        bytes += static_cast<char>((u >> 8) & 0xFF);
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = static_cast<char32_t>(text[i]);
+        if constexpr (sizeof(wchar_t) == 2) {
+            c &= 0xFFFF;
+            if (IsHigh(c) && i + 1 < text.size() && IsLow(static_cast<char32_t>(text[i + 1]) & 0xFFFF)) {
+                unit(c);
+                unit(static_cast<char32_t>(text[++i]));
+                continue;
+            }
+        }
+        // Half a pair would make the file unreadable.
+        if (IsHigh(c) || IsLow(c) || c > 0x10FFFF)
+            c = 0xFFFD;
+        if (c >= 0x10000) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return bytes;
+}
+
+namespace {
+bool HoldsNothing(const IniDocument& doc) { return doc.Text().find_first_not_of(L" \t\r\n") == std::wstring::npos; }
+} // namespace
+
+void StartEmptyList(IniDocument& doc, const CountedIniList& list)
+{
+    if (!doc.HasKey(list.countSection, list.countKey) && HoldsNothing(doc))
+        doc = NewCountedList(list);
+}
+
 bool HoldsWholeList(const IniDocument& doc, const CountedIniList& list)
 {
     if (!doc.HasKey(list.countSection, list.countKey))
-        return doc.Text().find_first_not_of(L" \t\r\n") == std::wstring::npos;
+        return HoldsNothing(doc);
     const auto count = ToInt16(doc.Read(list.countSection, list.countKey));
     if (!count || *count < 0)
         return false;

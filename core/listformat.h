@@ -119,6 +119,14 @@ std::vector<MirrorEntry> MirrorEntriesFrom(const IniDocument& doc);
 // form: UTF-16 of an odd length or with a broken pair, UTF-8 that is not, NUL bytes.
 std::optional<std::wstring> DecodeListText(std::string_view bytes,
                                            const std::function<std::wstring(std::string_view)>& fromCodePage);
+// A list file's bytes for its text: the text in the system's code page when `toCodePage`
+// gives it whole, else UTF-16 (little endian) after its byte-order mark, which the profile
+// functions read as Unicode.
+std::string EncodeListText(std::wstring_view text,
+                           const std::function<std::optional<std::string>(const std::wstring&)>& toCodePage);
+// A list file that holds nothing but blank lines (0 bytes) is an empty list: it takes the
+// marker line and a count of 0, so an entry can be appended. Any other document stays.
+void StartEmptyList(IniDocument& doc, const CountedIniList& list);
 // Whether a list file's document holds the whole list: a count from 0 to 32767 and a section
 // for each of its entries, or nothing but blank lines (an empty file). A file that does not
 // is never written over.

@@ -149,6 +149,15 @@ void frmPopMsg::Show()
 {
     load();
     ShowWindow(window_, SW_SHOWNOACTIVATE);
+    // A window shown again keeps its place in the order: the main window, opened after a
+    // notice of its start-up, would stay over it.
+    raise();
+}
+
+void frmPopMsg::raise()
+{
+    if (window_)
+        SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void frmPopMsg::restartHide()

@@ -38,8 +38,11 @@ public:
     Slatework_PopupMessage& Slatework_PopupMessage1();
     Slatework_Button& Slatework_Button1();
 
-    // Shows the window modeless, without taking the focus.
+    // Shows the window modeless, without taking the focus, over the windows opened since it
+    // was made.
     void Show();
+    // Places the window over every window that is not topmost, without taking the focus.
+    void raise();
     // Starts the 3 s auto-close again from now.
     void restartHide();
     bool hidePending() const { return tmrHide_ && tmrHide_->running(); }

@@ -16,6 +16,13 @@ void ShowPopMsg(const std::wstring& text)
     form.Show();
 }
 
+void KeepPopMsgOnTop()
+{
+    frmPopMsg& form = frmPopMsg::instance();
+    if (form.loaded() && IsWindowVisible(form.hWnd()))
+        form.raise();
+}
+
 int SetTransparency(HWND window, std::int16_t level)
 {
     if (!IsAlphaLevel(level))

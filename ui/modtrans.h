@@ -14,6 +14,10 @@ namespace ui::modTrans {
 // text starts a new line.
 void ShowPopMsg(const std::wstring& text);
 
+// A toast on screen comes back over the windows that are not topmost: a window that came
+// to the top does not cover a notice while it shows.
+void KeepPopMsgOnTop();
+
 // Makes `window` layered and sets its alpha to `level`: kTransparencyDone (0),
 // kTransparencyOutOfRange (1, level outside 0..255, nothing changed) or
 // kTransparencyFailed (2, a system call failed; the later calls are still made).

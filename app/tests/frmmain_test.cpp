@@ -8,6 +8,7 @@
 #include "core/registry.h"
 #include "imagebutton/rblogic.h"
 #include "platform/controls/ticks.h"
+#include "ui/frmpopmsg.h"
 
 #include <gtest/gtest.h>
 
@@ -614,6 +615,28 @@ TEST_F(MainWindow, ResetsOfTheDetailPanes)
         EXPECT_EQ(ControlBackColor(form.lblText[4]), std::optional<COLORREF>(statusBack));
         EXPECT_EQ(form.Caption().rfind(L"Pellow's Torvane X - Version ", 0), 0u);
     }
+}
+
+TEST_F(MainWindow, ANoticeOnScreenStaysOverTheWindowWhenTheWindowComesToTheTop)
+{
+    SetShowPopMsgHandler(nullptr); // the real toast
+    ShowPopMsg(L"favorites.ini could not be read and is left unchanged.");
+    ui::frmPopMsg& notice = ui::frmPopMsg::instance();
+    ASSERT_TRUE(notice.loaded());
+    const auto over = [&] {
+        for (HWND w = GetWindow(form.hwnd(), GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+            if (w == notice.hWnd())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(over());
+    // As an activation that comes later brings the window up.
+    SetWindowPos(form.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_TRUE(over());
+    SetForegroundWindow(form.hwnd());
+    EXPECT_TRUE(over());
+    notice.Slatework_PopupMessage1().TransparencyLevel(0);
+    notice.Unload();
 }
 
 TEST_F(MainWindow, CloseUnloadsTheWindow)

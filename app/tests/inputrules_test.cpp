@@ -102,21 +102,13 @@ TEST(FaveEditor, UpdateWritesOnlyARowThatStillHoldsTheRememberedHost)
     }
 }
 
-TEST(PlayerList, HeadersNameTheirColumnAndScoresSortAsNumbers)
+TEST(PlayerList, HeadersNameTheirColumn)
 {
     EXPECT_EQ(PlayerSortColumn(L"Player", 1), 0);
     EXPECT_EQ(PlayerSortColumn(L"Score", 2), 1);
     EXPECT_EQ(PlayerSortColumn(L"Team", 3), 2);
     EXPECT_EQ(PlayerSortColumn(L"score", 2), 1); // not a known header: its position
     EXPECT_EQ(PlayerSortColumn(L"", 5), 4);
-
-    EXPECT_LT(ComparePlayerCells(kScoreColumn, L"9", L"10"), 0);
-    EXPECT_GT(ComparePlayerCells(kScoreColumn, L"-1", L"-5"), 0);
-    EXPECT_EQ(ComparePlayerCells(kScoreColumn, L"07", L"7"), 0);
-    EXPECT_GT(ComparePlayerCells(kScoreColumn, L"3", L""), 0); // no number sorts below the numbers, as in a reply
-    EXPECT_GT(ComparePlayerCells(0, L"zed", L"Alpha"), 0);
-    EXPECT_EQ(ComparePlayerCells(0, L"ALICE", L"alice"), 0);
-    EXPECT_LT(ComparePlayerCells(2, L"10", L"9"), 0); // other columns as text
 }
 
 TEST(PlayerSearchRow, TheServerIsTheTextAfterTheLastTab)

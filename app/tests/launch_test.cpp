@@ -1,6 +1,8 @@
 // The join through the main window against the lab: a game server, the fake game in a
 // scratch game folder and the mIRC stand-in, all on this machine.
 #include "lab/gamerecords.h"
+#include "app/faveslist.h"
+#include "app/favorites.h"
 #include "app/frmMain.h"
 #include "app/gamelaunch.h"
 #include "app/links.h"
@@ -266,6 +268,23 @@ TEST_F(JoinLab, AQuoteLeftOpenInTheVideoBoxLeavesTheServerWhole)
         EXPECT_EQ(SystemSplit(lab::GameStartRecords(runText())[starts]["commandline"]), expected) << lab::Utf8(c.video);
         ++starts;
     }
+}
+
+TEST_F(JoinLab, APasswordBeyondTheCodePageComesBackFromTheFavouritesFileToTheGame)
+{
+    StartServers("[server]\nname = Alpha\npassword = 1\n");
+    const std::wstring password = L"\u4E2D\u6587";
+    // Saved from the favourites list and loaded into it again, as at the next start.
+    const std::wstring file = scratch.file(L"favorites.ini");
+    form.myFaves1.AddItem(L"CTF", password, host(), L"Alpha");
+    saveFaves(form.myFaves1, file);
+    form.myFaves1.Clear();
+    LoadFavorites(form.myFaves1, file);
+    launch().favourites = [this] { return FavoriteRows(form.myFaves1); };
+    Launch();
+    ASSERT_TRUE(PumpUntil([&] { return lab::GameStartRecords(runText()).size() == 1; })) << state();
+    EXPECT_EQ(SystemSplit(lab::GameStartRecords(runText())[0]["commandline"]),
+              (std::vector<std::wstring>{L"", L"-console", L"-password", password, L"-connect", host()}));
 }
 
 TEST_F(JoinLab, OnlyTheFirstReplyOfTheQueriedServerStartsTheGame)

@@ -8,6 +8,7 @@
 #include "app/frmMain.h"
 #include "app/links.h"
 #include "app/services.h"
+#include "base/error.h"
 #include "core/listfiles.h"
 #include "testsupport/test_support.h"
 
@@ -236,6 +237,34 @@ TEST_F(ListLoad, ABuddyAddedToAnUnreadableFileStaysInTheListOnly)
     close();
     EXPECT_TRUE(ReadFileBytes(file(L"buddies.ini")) == before);
     EXPECT_EQ(notices().size(), 1u);
+}
+
+TEST_F(ListLoad, EmptyFilesAreEmptyListsThatTakeAFavouriteAndABuddy)
+{
+    start({{L"favorites.ini", ""}, {L"buddies.ini", ""}, {L"mirrors.ini", ""}});
+    EXPECT_EQ(form->myFaves1.ListCount(), 0);
+    frmBuddies& window = buddiesWindow();
+    EXPECT_EQ(window.myFaves1.ListCount(), 0);
+    EXPECT_TRUE(notices().empty());
+    toasts.clear(); // the start's own (no game folder)
+
+    frmMain::SetText(form->txtServerName, L"Home");
+    frmMain::SetText(form->txtIP2, L"127.0.0.1");
+    frmMain::SetText(form->txtPort2, L"2302");
+    form->clickIt(cmd::FaveAdd);
+    SetWindowTextW(window.txtBuddy, L"Bob");
+    window.cmdMenu_Click(frmBuddies::kAdd);
+    EXPECT_TRUE(toasts.empty()) << (toasts.empty() ? "" : base::Utf8(toasts[0]));
+    EXPECT_TRUE(balloons.empty()) << (balloons.empty() ? "" : base::Utf8(balloons[0]));
+    EXPECT_EQ(Titles(form->myFaves1), std::vector<std::wstring>{L"Home"});
+    EXPECT_EQ(Titles(buddiesWindow().myFaves1), std::vector<std::wstring>{L"Bob"});
+    close();
+    const std::vector<core::FavoriteEntry> favourites = core::LoadFavorites(file(L"favorites.ini"));
+    ASSERT_EQ(favourites.size(), 1u);
+    EXPECT_EQ(favourites[0].host, L"127.0.0.1:2302");
+    EXPECT_EQ(core::LoadBuddies(file(L"buddies.ini"), 0), (std::vector<core::BuddyEntry>{{L"Bob", L""}}));
+    // An empty mirror list stays empty: nothing was added to it.
+    EXPECT_EQ(ReadFileBytes(file(L"mirrors.ini")), "");
 }
 
 } // namespace

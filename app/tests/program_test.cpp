@@ -171,6 +171,14 @@ public:
                 return w.window;
         return nullptr;
     }
+    // The shown toast, if any.
+    HWND toast() const
+    {
+        for (const TopWindow& w : windows())
+            if (w.className == L"frmPopMsg" && w.visible)
+                return w.window;
+        return nullptr;
+    }
     bool splashShown() const { return splash() != nullptr; }
     // The shown splash, if any.
     HWND splash() const
@@ -196,6 +204,25 @@ bool WaitFor(const std::function<bool()>& done, unsigned milliseconds = kStartMs
         Sleep(25);
     }
     return true;
+}
+
+// Whether `upper` lies above `lower` in the windows' order on the screen.
+bool Above(HWND upper, HWND lower)
+{
+    for (HWND w = GetWindow(lower, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+        if (w == upper)
+            return true;
+    return false;
+}
+
+// How opaque a layered window is drawn (0 unseen, 255 whole).
+int Opacity(HWND window)
+{
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    if (GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
+        return alpha;
+    return 255;
 }
 
 class Program : public testing::Test {
@@ -226,6 +253,12 @@ protected:
     void setParameter(const wchar_t* name, const std::wstring& value)
     {
         const std::wstring key = root_ + L"\\brimlow\\TorvaneX\\Settings\\Parameters";
+        RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name, REG_SZ, value.c_str(),
+                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+    void setSetting(const wchar_t* name, const std::wstring& value)
+    {
+        const std::wstring key = root_ + L"\\brimlow\\TorvaneX\\Settings";
         RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name, REG_SZ, value.c_str(),
                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     }
@@ -329,6 +362,50 @@ TEST_F(Program, SecondCopyShowsItsNoticeAndEndsTouchingNothing)
     EXPECT_EQ(first.mainWindow(), firstWindow);
     PostMessageW(firstWindow, WM_CLOSE, 0, 0);
     EXPECT_TRUE(first.ended(10000));
+}
+
+TEST_F(Program, TheNoticeOfAnUnreadableListShowsAboveTheOpenedMainWindow)
+{
+    struct Case {
+        const char* name;
+        bool splash;
+        bool gameFolder; // without one a toast asks for it while the window loads
+    } cases[] = {{"splash", true, true}, {"no splash", false, true}, {"no splash, no game folder", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegDeleteTreeW(HKEY_CURRENT_USER, root_.c_str());
+        if (!c.splash)
+            setParameter(core::setting::splash, L"1");
+        if (c.gameFolder)
+            setSetting(core::setting::InitDir, other.path().substr(0, other.path().size() - 1));
+        // A count beyond its sections: favorites.ini cannot be read whole.
+        WriteText(folder.file(L"favorites.ini"), "[TORVANE FAVORITES]\r\n[FAVECOUNT]\r\nFavorites=3\r\n"
+                                                 "[1]\r\nname=Lab\r\nhostname=127.0.0.1:2302\r\n");
+        Copy copy(folder.path());
+        ASSERT_TRUE(copy.started());
+        HWND main = nullptr, toast = nullptr;
+        bool mainSeen = false, toastSeen = false, toastUnder = false;
+        ASSERT_TRUE(WaitFor([&] {
+            main = copy.mainWindow();
+            toast = copy.toast();
+            mainSeen = mainSeen || main;
+            toastSeen = toastSeen || (toast && Opacity(toast) > 0);
+            toastUnder = toastUnder || (main && toast && !Above(toast, main));
+            return main && toast && Opacity(toast) > 0 && Above(toast, main);
+        })) << "the notice over the main window; seen: the main window " << mainSeen << ", the notice " << toastSeen
+            << ", the notice under the main window " << toastUnder;
+        // It stays over the window until it has faded.
+        bool under = false;
+        ASSERT_TRUE(WaitFor([&] {
+            if (!IsWindow(toast) || !IsWindowVisible(toast) || Opacity(toast) == 0)
+                return true;
+            under = under || !Above(toast, main);
+            return false;
+        }));
+        EXPECT_FALSE(under);
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(copy.ended(10000));
+    }
 }
 
 TEST_F(Program, ExitInTheTrayMenuRewritesTheFavouritesAndEnds)

@@ -362,6 +362,51 @@ TEST_F(QueryLab, EachReplySortsThePlayersDescendingByTheChosenColumn)
     EXPECT_EQ(Items(form.ListView2, 2), (std::vector<std::wstring>{L"Bo|3", L"Al|2", L"Cy|1"}));
 }
 
+namespace {
+
+// A left click on the list's column header, as the mouse gives it to the header control.
+void ClickHeader(HWND list, int column)
+{
+    HWND header = ListView_GetHeader(list);
+    RECT r{};
+    ASSERT_TRUE(Header_GetItemRect(header, column, &r));
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(header, WM_LBUTTONUP, 0, at);
+}
+
+} // namespace
+
+TEST_F(QueryLab, ClickingEachHeaderOrdersTheRowsTheListShows)
+{
+    StartLab("[server]\nname = Alpha\nplayer = Kat, 12, 50, 0\nplayer = ace, 100, 50, 1\nplayer = Zed, 9, 50, 1\n"
+             "player = Bo, 40, 50, 0\nplayer = mia, 3, 50, 0\nplayer = Cy, 7, 50, 1\nplayer = Lu, 25, 50, 0\n"
+             "player = Dan, 1, 50, 1\n");
+    QueryServer(0);
+    EXPECT_EQ(Items(form.ListView2, 1),
+              (std::vector<std::wstring>{L"ace", L"Bo", L"Lu", L"Kat", L"Zed", L"Cy", L"mia", L"Dan"}));
+    // Every click turns the order; equal teams keep the order they had.
+    const struct {
+        int column;
+        std::vector<std::wstring> names;
+    } clicks[] = {
+        {0, {L"ace", L"Bo", L"Cy", L"Dan", L"Kat", L"Lu", L"mia", L"Zed"}},
+        {0, {L"Zed", L"mia", L"Lu", L"Kat", L"Dan", L"Cy", L"Bo", L"ace"}},
+        {1, {L"Dan", L"mia", L"Cy", L"Zed", L"Kat", L"Lu", L"Bo", L"ace"}},
+        {2, {L"mia", L"Kat", L"Lu", L"Bo", L"Dan", L"Cy", L"Zed", L"ace"}},
+        {2, {L"Dan", L"Cy", L"Zed", L"ace", L"mia", L"Kat", L"Lu", L"Bo"}},
+    };
+    int step = 0;
+    for (const auto& click : clicks) {
+        ClickHeader(form.ListView2, click.column);
+        EXPECT_EQ(Items(form.ListView2, 1), click.names) << "click " << ++step;
+    }
+    // Each row keeps its own score and team.
+    EXPECT_EQ(Items(form.ListView2, 3),
+              (std::vector<std::wstring>{L"Dan|1|Blue", L"Cy|7|Blue", L"Zed|9|Blue", L"ace|100|Blue", L"mia|3|Red",
+                                         L"Kat|12|Red", L"Lu|25|Red", L"Bo|40|Red"}));
+}
+
 TEST_F(QueryLab, TheStatusLineTakesTheLeadersColourAndAnEmptyListShowsThePlaceholder)
 {
     StartLab("[server]\nname = Empty\n"

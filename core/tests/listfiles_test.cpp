@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "base/apperror.h"
+#include "core/codepage.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -188,6 +190,38 @@ TEST_F(ListFilesOnDisk, AppendingToAMissingFileFailsBeforeWriting)
     EXPECT_FALSE(core::PathExists(path(L"buddies.ini")));
 }
 
+TEST_F(ListFilesOnDisk, AnEmptyFileIsAnEmptyListThatTakesEntries)
+{
+    struct Case {
+        const wchar_t* file;
+        std::function<void(const std::wstring&)> add;
+        std::function<size_t(const std::wstring&)> loaded;
+    };
+    const Case cases[] = {
+        {L"favorites.ini", [](const std::wstring& p) { core::AddFaveToIni(p, 1, L"Home", L"", L"127.0.0.1:2302", L"CTF"); },
+         [](const std::wstring& p) { return core::LoadFavorites(p).size(); }},
+        {L"buddies.ini",
+         [](const std::wstring& p) {
+             EXPECT_TRUE(core::AddBuddy(p, L"Bob", L"", [](const std::wstring& message, const std::wstring&) {
+                 ADD_FAILURE() << base::Utf8(message);
+             }));
+         },
+         [](const std::wstring& p) { return core::LoadBuddies(p, 0).size(); }},
+        {L"mirrors.ini", [](const std::wstring& p) { core::AddMirrorToIni(p, L"http://x.example/"); },
+         [](const std::wstring& p) { return core::LoadMirrors(p).size(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(base::Utf8(c.file));
+        const std::wstring file = path(c.file);
+        WriteFileBytes(file, "");
+        EXPECT_EQ(c.loaded(file), 0u);
+        EXPECT_FALSE(core::ListFileKept(file));
+        c.add(file);
+        c.add(file);
+        EXPECT_EQ(c.loaded(file), 2u) << ReadFileBytes(file);
+    }
+}
+
 TEST_F(ListFilesOnDisk, PasswordsWithBlanksAndNamesWithLineBreaksSurvive)
 {
     const std::wstring faves = path(L"favorites.ini");
@@ -246,6 +280,68 @@ TEST_F(ListFilesOnDisk, SavingMirrorsKeepsTheSiteUrlWithItsMirror)
     EXPECT_EQ(core::LoadMirrors(mirrors), (std::vector<std::wstring>{rows[1], rows[0]}));
     EXPECT_EQ(core::ReadIni(mirrors, L"2", L"Mirrorurl"), core::kDefaultMirrorSiteUrl);
     EXPECT_EQ(core::ReadIni(mirrors, L"1", L"Mirrorurl"), L"");
+}
+
+TEST_F(ListFilesOnDisk, TextBeyondTheCodePageIsWrittenAsUnicodeAndComesBackWhole)
+{
+    const std::wstring text = L"\u4E2D\u6587";
+    ASSERT_FALSE(core::ToCodePageWhole(text)) << "the test's code page must lack these characters";
+    const std::wstring mirror = L"http://" + text + L".example/maps/";
+    struct Case {
+        const char* name;
+        const wchar_t* file;
+        std::function<void(const std::wstring&)> write;
+        const wchar_t* key; // of section 1
+        std::wstring value;
+        std::function<std::wstring(const std::wstring&)> loaded;
+    };
+    const auto firstFavourite = [](const std::wstring& p) { return core::LoadFavorites(p).at(0).password; };
+    const auto firstBuddy = [](const std::wstring& p) { return core::LoadBuddies(p, 0).at(0).name; };
+    const auto firstMirror = [](const std::wstring& p) { return core::LoadMirrors(p).at(0); };
+    const Case cases[] = {
+        {"saved favourite", L"favorites.ini",
+         [&](const std::wstring& p) { core::saveFaves(p, {{L"Home", L"127.0.0.1:2302", L"CTF", text}}); },
+         L"password", text, firstFavourite},
+        {"added favourite", L"favorites.ini",
+         [&](const std::wstring& p) {
+             core::CreateFavoritesIni(p);
+             core::AddFaveToIni(p, 1, L"Home", text, L"127.0.0.1:2302", L"CTF");
+         },
+         L"password", text, firstFavourite},
+        {"saved buddy", L"buddies.ini", [&](const std::wstring& p) { core::saveBuddies(p, {{text, L""}}); },
+         L"buddyname", text, firstBuddy},
+        {"added buddy", L"buddies.ini",
+         [&](const std::wstring& p) {
+             core::CreateBuddiesIni(p);
+             core::AddBuddyToIni(p, 1, text, L"");
+         },
+         L"buddyname", text, firstBuddy},
+        {"saved mirror", L"mirrors.ini", [&](const std::wstring& p) { core::saveMirrors(p, {mirror}); }, L"Mirror",
+         mirror, firstMirror},
+        {"added mirror", L"mirrors.ini",
+         [&](const std::wstring& p) {
+             core::CreateMirrorsIni(p, false);
+             core::AddMirrorToIni(p, mirror);
+         },
+         L"Mirror", mirror, firstMirror},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring file = path(c.file);
+        DeleteFileW(file.c_str());
+        c.write(file);
+        EXPECT_EQ(ReadFileBytes(file).substr(0, 2), "\xFF\xFE");
+        EXPECT_EQ(c.loaded(file), c.value);
+        // The system's own profile functions read the same value.
+        wchar_t read[256] = {};
+        GetPrivateProfileStringW(L"1", c.key, L"", read, 256, file.c_str());
+        EXPECT_EQ(read, c.value);
+    }
+
+    // Once the text is gone the file is 8-bit again.
+    const std::wstring faves = path(L"favorites.ini");
+    core::saveFaves(faves, {{L"Home", L"127.0.0.1:2302", L"CTF", L"pw"}});
+    EXPECT_EQ(ReadFileBytes(faves).substr(0, 20), "[TORVANE FAVORITES]\r");
 }
 
 TEST_F(ListFilesOnDisk, PopupsNameTheDuplicateAndTheBuddyFailure)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/apperror.h"
+#include "base/error.h"
 
 namespace {
 
@@ -290,7 +293,25 @@ TEST(ListFiles, FavouriteLookupIsExact)
 namespace {
 
 // 8-bit text as the tests' code page gives it: Latin-1.
-std::wstring Latin1(std::string_view bytes) { return std::wstring(bytes.begin(), bytes.end()); }
+std::wstring Latin1(std::string_view bytes)
+{
+    std::wstring text;
+    for (char c : bytes)
+        text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return text;
+}
+
+// Latin-1 bytes of the text, or nothing when it holds a character beyond it.
+std::optional<std::string> ToLatin1(const std::wstring& text)
+{
+    std::string bytes;
+    for (wchar_t c : text) {
+        if (static_cast<char32_t>(c) > 0xFF)
+            return std::nullopt;
+        bytes += static_cast<char>(c);
+    }
+    return bytes;
+}
 
 std::string Utf16(std::wstring_view text)
 {
@@ -371,6 +392,46 @@ TEST(ListFileText, BytesThatAreNoTextOfTheirFormGiveNothing)
     EXPECT_EQ(*core::DecodeListText(utf8Mark + "\xC3\xA9\xE2\x82\xAC", Latin1), L"\u00E9\u20AC");
 }
 
+TEST(ListFileText, TextTheCodePageCannotCarryIsWrittenAsUtf16AndReadsBackWhole)
+{
+    std::wstring loneHalf = L"x=";
+    loneHalf += static_cast<wchar_t>(0xD800);
+    loneHalf += L"y";
+    std::wstring beyondThePlane = L"name=";
+    base::AppendCodePoint(beyondThePlane, 0x1F600);
+    struct Case {
+        const char* name;
+        std::wstring text;
+        std::string bytes;
+        std::wstring readBack;
+    } cases[] = {
+        {"plain", L"[1]\r\npassword=pw\r\n", "[1]\r\npassword=pw\r\n", L"[1]\r\npassword=pw\r\n"},
+        {"letters of the code page", L"name=caf\u00E9", "name=caf\xE9", L"name=caf\u00E9"},
+        {"beyond the code page", L"[1]\r\npassword=\u4E2D\u6587\r\n",
+         std::string("\xFF\xFE[\x00" "1\x00]\x00\r\x00\n\x00p\x00" "a\x00s\x00s\x00w\x00o\x00r\x00" "d\x00=\x00"
+                     "\x2D\x4E\x87\x65\r\x00\n\x00", 38),
+         L"[1]\r\npassword=\u4E2D\u6587\r\n"},
+        {"a pair of halves", beyondThePlane, Utf16(L"name=") + std::string("\x3D\xD8\x00\xDE", 4), beyondThePlane},
+        {"half a pair", loneHalf, Utf16(L"x=\uFFFDy"), L"x=\uFFFDy"},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = core::EncodeListText(c.text, ToLatin1);
+        EXPECT_EQ(bytes, c.bytes) << c.name;
+        EXPECT_EQ(core::DecodeListText(bytes, Latin1), std::optional<std::wstring>(c.readBack)) << c.name;
+    }
+
+    // A favourite's password, a buddy's name and a mirror come back from their files.
+    const auto reread = [](const core::IniDocument& doc) {
+        return core::IniDocument(*core::DecodeListText(core::EncodeListText(doc.Text(), ToLatin1), Latin1));
+    };
+    const std::vector<core::FavoriteEntry> faves{{L"\u4E2D\u6587", L"127.0.0.1:2302", L"CTF", L"\u4E2D\u6587"}};
+    EXPECT_EQ(core::FavoritesFrom(reread(core::FavoritesIniFor(faves))), faves);
+    const std::vector<core::BuddyEntry> buddies{{L"\u0416\u0443\u043A", L""}};
+    EXPECT_EQ(core::BuddiesFrom(reread(core::BuddiesIniFor(buddies))), buddies);
+    const std::vector<std::wstring> mirrors{L"http://\u043F\u0440\u0438\u043C\u0435\u0440.example/maps/"};
+    EXPECT_EQ(core::MirrorsFrom(reread(core::MirrorsIniFor(mirrors, {}))), mirrors);
+}
+
 TEST(ListFileText, OnlyAWholeListCounts)
 {
     const std::wstring head = L"[TORVANE MOFOS]\r\n[MOFOCOUNT]\r\n";
@@ -401,6 +462,39 @@ TEST(ListFileText, OnlyAWholeListCounts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(core::HoldsWholeList(core::IniDocument(c.text), core::kBuddiesList), c.whole) << c.name;
+}
+
+TEST(ListFileText, AnEmptyFileIsAnEmptyListThatTakesAnEntry)
+{
+    struct Case {
+        const char* name;
+        const core::CountedIniList& list;
+        std::function<void(core::IniDocument&)> append;
+        std::wstring appended;
+    };
+    const Case cases[] = {
+        {"favourites", core::kFavoritesList,
+         [](core::IniDocument& doc) { core::AppendFavorite(doc, {L"Home", L"127.0.0.1:2302", L"CTF", L""}); },
+         L"[TORVANE FAVORITES]\r\n[FAVECOUNT]\r\nFavorites=1\r\n"
+         L"[1]\r\nname=Home\r\nhostname=127.0.0.1:2302\r\ngametype=CTF\r\npassword=\r\n"},
+        {"buddies", core::kBuddiesList, [](core::IniDocument& doc) { core::AppendBuddy(doc, {L"Bob", L""}); },
+         L"[TORVANE MOFOS]\r\n[MOFOCOUNT]\r\nBuddies=1\r\n[1]\r\nbuddyname=Bob\r\nlastserver=\r\n"},
+        {"mirrors", core::kMirrorsList, [](core::IniDocument& doc) { core::AppendMirror(doc, L"http://x.example/"); },
+         L"[TORVANE MAP MIRRORS]\r\n[MIRRORCOUNT]\r\nMirrors=1\r\n[1]\r\nMirror=http://x.example/\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (const wchar_t* found : {L"", L"\r\n \r\n"}) {
+            core::IniDocument doc(found);
+            core::StartEmptyList(doc, c.list);
+            c.append(doc);
+            EXPECT_EQ(doc.Text(), c.appended) << c.name;
+        }
+        // Anything else stays as it is: a count that is no number still refuses an entry.
+        core::IniDocument other(L"[TORVANE MOFOS]\r\nsomething\r\n");
+        core::StartEmptyList(other, c.list);
+        EXPECT_EQ(other.Text(), L"[TORVANE MOFOS]\r\nsomething\r\n") << c.name;
+        EXPECT_THROW(c.append(other), base::Error) << c.name;
+    }
 }
 
 TEST(ListFileText, TheNoticeNamesEveryUnreadableFile)

@@ -663,6 +663,20 @@ TEST_F(MirrorWindow, RemoveAndAddMirror)
     EXPECT_EQ(lab.log(), logBefore);
 }
 
+TEST_F(MirrorWindow, AnEmptyMirrorFileIsAnEmptyListThatTakesAMirror)
+{
+    std::ofstream(std::filesystem::path(mirrorsIni()), std::ios::binary).flush();
+    mirror->Show();
+    mirror->LoadMirrors(mirrorsIni());
+    EXPECT_EQ(mirror->ListCount(), 0);
+    host.said.clear();
+    host.answers = {L"http://x.example/maps/"};
+    mirror->cmdAdd_Click();
+    EXPECT_EQ(host.said, std::vector<std::wstring>{});
+    EXPECT_EQ(core::LoadMirrors(mirrorsIni()), std::vector<std::wstring>{L"http://x.example/maps/"});
+    EXPECT_EQ(mirror->ListCount(), 1);
+}
+
 TEST_F(MirrorWindow, WebSiteOpensOnlyWebAddresses)
 {
     mirror->Show();

@@ -11,6 +11,8 @@ namespace grid {
 
 namespace {
 constexpr UINT kSyncCountMessage = WM_APP + 0x47;
+// Room between a cell's edges and the text the grid draws in it.
+constexpr int kCellTextPadding = 3;
 } // namespace
 
 vbalGrid::~vbalGrid()
@@ -480,6 +482,33 @@ int vbalGrid::placeSelection()
     return position;
 }
 
+// The cell's place comes from its column's header, wherever the column was dragged to.
+bool vbalGrid::drawCellText(HDC dc, int position, int subItem, const std::wstring& text, COLORREF color) const
+{
+    HWND header = ListView_GetHeader(list_);
+    RECT line{}, column{};
+    if (!header || !ListView_GetItemRect(list_, position, &line, LVIR_BOUNDS) ||
+        !Header_GetItemRect(header, subItem, &column))
+        return false;
+    MapWindowPoints(header, list_, reinterpret_cast<POINT*>(&column), 2);
+    RECT cell{column.left + kCellTextPadding, line.top, column.right - kCellTextPadding, line.bottom};
+    if (cell.right <= cell.left)
+        return true;
+    const Align align = model_.column(subItem + 1).align;
+    const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS |
+                       (align == Align::Right ? DT_RIGHT : align == Align::Center ? DT_CENTER : DT_LEFT);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0));
+    const HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColor = SetTextColor(dc, color);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &cell, flags);
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+    if (oldFont)
+        SelectObject(dc, oldFont);
+    return true;
+}
+
 bool vbalGrid::handleNotify(const NMHDR* header, LRESULT& result)
 {
     if (!list_ || header->hwndFrom != list_)
@@ -552,6 +581,14 @@ bool vbalGrid::handleNotify(const NMHDR* header, LRESULT& result)
                     text = static_cast<COLORREF>(*own);
             }
             draw->clrText = text;
+            // A cell without a picture has its text drawn here, across the column's own
+            // width: the list view keeps a picture's room and its own padding before every
+            // cell's text, which left "16/..." of "16/16" in the 45-pixel players column.
+            if (row >= 1 && col <= model_.columns() && model_.cell(row, col).picture < 0 &&
+                drawCellText(draw->nmcd.hdc, position, draw->iSubItem, model_.cell(row, col).text, text)) {
+                result = CDRF_SKIPDEFAULT;
+                return true;
+            }
             result = CDRF_NEWFONT;
             return true;
         }

@@ -99,6 +99,8 @@ private:
     static LRESULT CALLBACK ListProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     static LRESULT CALLBACK GroupingProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     COLORREF rowBack(int position, bool selected) const;
+    // Draws a cell's text in its column's width; false when the cell cannot be placed.
+    bool drawCellText(HDC dc, int position, int subItem, const std::wstring& text, COLORREF color) const;
     void paintBackground(HDC dc);
 
     GridModel model_;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 // A plain parent window that hands the grid its notifications.
@@ -204,6 +208,102 @@ COLORREF PixelOf(HWND window, int x, int y)
     const COLORREF c = GetPixel(dc, x, y);
     ReleaseDC(window, dc);
     return c;
+}
+
+// Pixels 0x00RRGGBB of an area, row by row.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> values;
+    uint32_t at(int x, int y) const { return values[static_cast<size_t>(y * width + x)]; }
+};
+
+// Paints into a 32-bit bitmap of `width` x `height` and reads back the area `r` of it.
+template <typename Paint>
+Pixels PaintedPixels(int width, int height, const RECT& r, Paint paint)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    paint(dc);
+    GdiFlush();
+    Pixels pixels{r.right - r.left, r.bottom - r.top, {}};
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            pixels.values.push_back(static_cast<const uint32_t*>(bits)[y * width + x] & 0xFFFFFF);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixels;
+}
+
+// The part of `pixels` that differs from `back`: the ink of the text drawn on it.
+Pixels Ink(const Pixels& pixels, uint32_t back)
+{
+    int left = pixels.width, top = pixels.height, right = -1, bottom = -1;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.at(x, y) != back) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    Pixels ink{std::max(right - left + 1, 0), std::max(bottom - top + 1, 0), {}};
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            ink.values.push_back(pixels.at(x, y));
+    return ink;
+}
+
+TEST(vbalGridLook, AFullServersCountReadsWholeInTheNarrowPlayersColumn)
+{
+    Host host;
+    // As the main window has it: Verdana 8.25 points, 16-pixel pictures, players 45 pixels wide.
+    HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Verdana");
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+    host.grid.setFont(font);
+    host.grid.setImageList(images);
+    host.grid.addColumn(L"cPlayers", L"", grid::Align::Left, -1, 45);
+    host.grid.setCellText(1, 1, L"Full Server");
+    host.grid.setCellText(1, 4, L"16/16");
+    host.grid.setCellForeColor(1, 4, RGB(255, 0, 0));
+    host.grid.flushCount();
+
+    HWND list = host.grid.hwnd();
+    RECT client{}, line{}, column{};
+    GetClientRect(list, &client);
+    ASSERT_TRUE(ListView_GetItemRect(list, 0, &line, LVIR_BOUNDS));
+    ASSERT_TRUE(Header_GetItemRect(ListView_GetHeader(list), 3, &column));
+    ASSERT_EQ(column.right - column.left, 45);
+    const RECT cell{column.left, line.top, column.right, line.bottom};
+    const Pixels shown = PaintedPixels(client.right, client.bottom, cell, [&](HDC dc) {
+        SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    });
+    // The same text drawn whole on the row's colour.
+    const COLORREF back = host.grid.colors().back;
+    const Pixels whole = PaintedPixels(100, 40, RECT{0, 0, 100, 40}, [&](HDC dc) {
+        HBRUSH brush = CreateSolidBrush(back);
+        RECT all{0, 0, 100, 40};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 0, 0));
+        TextOutW(dc, 4, 4, L"16/16", 5);
+        SelectObject(dc, old);
+    });
+    const uint32_t backPixel = (GetRValue(back) << 16) | (GetGValue(back) << 8) | GetBValue(back);
+    const Pixels shownInk = Ink(shown, backPixel), wholeInk = Ink(whole, backPixel);
+    ASSERT_GT(wholeInk.width, 0);
+    EXPECT_EQ(shownInk.width, wholeInk.width);
+    EXPECT_EQ(shownInk.height, wholeInk.height);
+    EXPECT_TRUE(shownInk.values == wholeInk.values) << "the cell shows 16/16 as it is drawn whole";
+
+    host.grid.setImageList(nullptr);
+    ImageList_Destroy(images);
+    host.grid.setFont(nullptr);
+    DeleteObject(font);
 }
 
 TEST(vbalGridLook, GroupingAreaBackgroundPictureAndHighlightWithoutFocus)
