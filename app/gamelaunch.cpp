@@ -39,16 +39,15 @@ void GameLaunch::QueryServerStatus()
     // The game is started with this server: a plain address and a real port only. The query
     // goes where the game is told to connect, to the numbers, whatever blanks, tabs or zeros
     // the boxes hold around them.
-    const auto address = core::ParseIPv4(frmMain::Text(form_.txtIP));
-    const auto portNumber = core::ParsePort(frmMain::Text(form_.txtPort));
-    if (!address || !portNumber) {
+    const auto server = core::JoinableServer(frmMain::Text(form_.txtIP), frmMain::Text(form_.txtPort));
+    if (!server) {
         ShowPopMsg(core::kJoinNeedsAddress);
         return;
     }
-    const std::wstring host = core::Endpoint{*address, *portNumber}.AddressText();
+    const std::wstring host = server->AddressText();
     wsPass.SetRemoteHost(core::ToCodePage(host));
-    wsPass.SetRemotePort(*portNumber);
-    passGate.Queried(host, *portNumber);
+    wsPass.SetRemotePort(server->port);
+    passGate.Queried(host, server->port);
     wsPass.SendData("\\");
     form_.events().preJoinSent.raise();
 }

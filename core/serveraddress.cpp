@@ -61,7 +61,16 @@ std::optional<std::uint16_t> ParsePort(std::wstring_view text)
 
 bool IsJoinableServer(std::wstring_view address, std::wstring_view port)
 {
-    return ParseIPv4(address) && ParsePort(port);
+    return JoinableServer(address, port).has_value();
+}
+
+std::optional<Endpoint> JoinableServer(std::wstring_view address, std::wstring_view port)
+{
+    const auto number = ParseIPv4(address);
+    const auto portNumber = ParsePort(port);
+    if (!number || !portNumber)
+        return std::nullopt;
+    return Endpoint{*number, *portNumber};
 }
 
 std::wstring Endpoint::AddressText() const

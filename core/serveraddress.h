@@ -29,8 +29,10 @@ inline constexpr wchar_t kQueryNeedsAddress[] = L"Please enter a server IP to qu
 inline constexpr wchar_t kJoinNeedsAddress[] = L"Please select a server to join.";
 
 // Launch sends to and later starts the game with the query boxes' server: only a plain
-// IPv4 address and a real port will do.
+// IPv4 address and a real port will do. JoinableServer gives it as numbers, whatever blanks
+// or leading zeros the text holds.
 bool IsJoinableServer(std::wstring_view address, std::wstring_view port);
+std::optional<Endpoint> JoinableServer(std::wstring_view address, std::wstring_view port);
 
 // Replies of a list refresh: accepted only from servers probed in the current refresh,
 // one per server.

@@ -17,17 +17,6 @@ std::wstring_view TrimBlanks(std::wstring_view text)
 
 const wchar_t* Part(bool set, const wchar_t* option) { return set ? option : L" "; }
 
-// The server the game is told to join: an address and a port the server check accepts, as
-// numbers.
-std::optional<core::Endpoint> ServerOf(std::wstring_view address, std::wstring_view port)
-{
-    const auto number = core::ParseIPv4(address);
-    const auto portNumber = core::ParsePort(port);
-    if (!number || !portNumber)
-        return std::nullopt;
-    return core::Endpoint{*number, *portNumber};
-}
-
 // A favourite's host split as the address box splits it: the address before the first ":",
 // the port up to the next one.
 std::optional<core::Endpoint> HostServer(std::wstring_view host)
@@ -36,7 +25,7 @@ std::optional<core::Endpoint> HostServer(std::wstring_view host)
     if (colon == std::wstring_view::npos)
         return std::nullopt;
     const std::wstring_view rest = host.substr(colon + 1);
-    return ServerOf(host.substr(0, colon), rest.substr(0, rest.find(L':')));
+    return core::JoinableServer(host.substr(0, colon), rest.substr(0, rest.find(L':')));
 }
 
 // The video options as typed, with a quote they leave open closed, so that nothing in them
@@ -95,7 +84,7 @@ std::wstring LaunchOptions(const LaunchChoices& c)
     line += c.password && IsPasswordGiven(*c.password) ? L" -password " + CommandLineArgument(*c.password) + L" " : L" ";
     line += L" ";
     line += ClosedOptions(TrimBlanks(c.videoText));
-    if (const auto server = ServerOf(c.address, c.port)) {
+    if (const auto server = core::JoinableServer(c.address, c.port)) {
         line += L" -connect " + CommandLineArgument(server->AddressText() + L":" + std::to_wstring(server->port));
     } else if (c.address.empty() && !c.port.empty()) {
         line += L" ";
@@ -142,7 +131,7 @@ bool ReportsPassword(const core::StatusReply& reply)
 std::optional<std::wstring> FavoritePassword(const std::vector<core::FavoriteEntry>& favourites,
                                              std::wstring_view address, std::wstring_view port)
 {
-    const auto server = ServerOf(address, port);
+    const auto server = core::JoinableServer(address, port);
     if (!server)
         return std::nullopt;
     for (const core::FavoriteEntry& row : favourites)

@@ -496,9 +496,7 @@ TEST_F(Program, LeftoversOfAnUnpackCutShortAreGoneFromTheMapsFolderAfterTheNextS
     setParameter(core::setting::splash, L"1");
     testsupport::ScratchFolder game;
     const std::wstring gameFolder = game.path().substr(0, game.path().size() - 1);
-    const std::wstring settingsKey = root_ + L"\\brimlow\\TorvaneX\\Settings";
-    RegSetKeyValueW(HKEY_CURRENT_USER, settingsKey.c_str(), core::setting::InitDir, REG_SZ, gameFolder.c_str(),
-                    static_cast<DWORD>((gameFolder.size() + 1) * sizeof(wchar_t)));
+    setSetting(core::setting::InitDir, gameFolder);
     const std::wstring maps = game.file(L"maps\\");
     ASSERT_TRUE(CreateDirectoryW(maps.c_str(), nullptr));
     WriteText(maps + L"tvx1F3A.tmp", std::string(100000, 'm'));
