@@ -32,17 +32,20 @@ endfunction()
 # test; one more test checks that the program really lists its tests, so a binary that
 # cannot run (a 32-bit program under a Wine without 32-bit support prints nothing and
 # exits 0) fails instead of vanishing.
-#   torvane_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [TIMEOUT seconds] [LOCK name] [SERIAL])
+#   torvane_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [TIMEOUT seconds] [LOCK name] [SERIAL]
+#                [SERIAL_TESTS gtest-filter])
 # Programs given the same LOCK never run their tests at the same time (real popup menus:
 # the display has one menu mode, so two programs opening menus at once close each other's).
 # SERIAL tests run while no other test runs: for a test that needs the keyboard focus and
-# the pointer to stay with it (another program's window or click takes them).
+# the pointer to stay with it (another program's window or click takes them), or the order
+# of the windows on the screen (another program's window that closes hands the activation
+# on). SERIAL_TESTS makes only the program's tests the filter names so.
 # Does nothing in the native build.
 function(torvane_test name)
   if(NOT TORVANE_TESTS OR TORVANE_NATIVE)
     return()
   endif()
-  cmake_parse_arguments(T "SERIAL" "TIMEOUT;LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "TIMEOUT;LOCK;SERIAL_TESTS" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
@@ -57,9 +60,19 @@ function(torvane_test name)
   torvane_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} torvane_testmain)
   target_link_options(${name} PRIVATE -municode)
+  set(filter "")
+  if(T_SERIAL_TESTS)
+    set(filter TEST_FILTER "-${T_SERIAL_TESTS}")
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120
+      TEST_FILTER "${T_SERIAL_TESTS}"
+      PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "TORVANE_WATCHDOG_SECONDS=${T_TIMEOUT}" ${exclusive} RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
+    ${filter}
     PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "TORVANE_WATCHDOG_SECONDS=${T_TIMEOUT}" ${exclusive})
   add_test(NAME ${name}.lists COMMAND ${name} --gtest_list_tests)
   set_tests_properties(${name}.lists PROPERTIES PASS_REGULAR_EXPRESSION "\\.\r?\n" TIMEOUT 120)
