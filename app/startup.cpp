@@ -21,6 +21,20 @@
 
 namespace app {
 
+namespace {
+
+// A folder that holds a list file's name cannot be read as the list, and nothing is written
+// in its place: the list is kept as a file that could not be read whole is.
+bool KeptForAFolder(const std::wstring& path)
+{
+    if (!core::FolderExists(path))
+        return false;
+    core::KeepListFile(path);
+    return true;
+}
+
+} // namespace
+
 ListFilePaths FormListFilePaths()
 {
     const std::wstring folder = core::AppFolder();
@@ -115,6 +129,8 @@ void CreateBuddiesIfMissing(const std::wstring& buddiesPath)
 void LoadOrCreateMirrors(frmMain& form, const std::wstring& mirrorsPath)
 {
     try {
+        if (KeptForAFolder(mirrorsPath))
+            return;
         if (!core::PathExists(mirrorsPath)) {
             core::CreateMirrorsIni(mirrorsPath, true);
             return;
@@ -130,6 +146,8 @@ void LoadOrCreateMirrors(frmMain& form, const std::wstring& mirrorsPath)
 void LoadOrCreateSettingsIni(frmMain& form, const std::wstring& settingsPath)
 {
     try {
+        if (KeptForAFolder(settingsPath))
+            return;
         if (!core::PathExists(settingsPath)) {
             core::CreateSettingsIni(settingsPath);
             return;

@@ -283,6 +283,12 @@ bool PathExists(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool FolderExists(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool AppFileExists(std::wstring_view name) { return PathExists(AppFolder() + std::wstring(name)); }
 
 void CreateFavoritesIni(const std::wstring& path) { SaveIniFile(path, NewFavoritesIni()); }

@@ -55,6 +55,8 @@ void WriteIni(const std::wstring& path, std::wstring_view section, std::wstring_
 bool AppFileExists(std::wstring_view name);
 // A normal file at a full path.
 bool PathExists(const std::wstring& path);
+// A folder at a full path.
+bool FolderExists(const std::wstring& path);
 
 void CreateFavoritesIni(const std::wstring& path);
 void CreateBuddiesIni(const std::wstring& path);

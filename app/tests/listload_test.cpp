@@ -102,9 +102,10 @@ protected:
         core::listfiles_testing::ForgetKeptFiles();
     }
 
-    // The program's start in a new folder of its own holding `files`; `file` held open with
-    // no sharing while the window loads when `heldOpen`.
-    void start(const std::vector<std::pair<const wchar_t*, std::string>>& files, const wchar_t* held = nullptr)
+    // The program's start in a new folder of its own holding `files` and the `folders`;
+    // `held` held open with no sharing while the window loads.
+    void start(const std::vector<std::pair<const wchar_t*, std::string>>& files, const wchar_t* held = nullptr,
+               const std::vector<const wchar_t*>& folders = {})
     {
         form.reset();
         folder = std::make_unique<testsupport::ScratchFolder>();
@@ -114,6 +115,8 @@ protected:
         balloons.clear();
         for (const auto& [name, bytes] : files)
             WriteFileBytes(file(name), bytes);
+        for (const wchar_t* name : folders)
+            ASSERT_TRUE(CreateDirectoryW(file(name).c_str(), nullptr));
         HANDLE lock = held ? CreateFileW(file(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL, nullptr)
                            : INVALID_HANDLE_VALUE;
@@ -237,6 +240,22 @@ TEST_F(ListLoad, ABuddyAddedToAnUnreadableFileStaysInTheListOnly)
     close();
     EXPECT_TRUE(ReadFileBytes(file(L"buddies.ini")) == before);
     EXPECT_EQ(notices().size(), 1u);
+}
+
+// A folder where a list file belongs can be neither read nor replaced: it stays, and the
+// start-up names it like any list that could not be read whole.
+TEST_F(ListLoad, AFolderInAListFilesPlaceIsNamedInTheNoticeAndStays)
+{
+    for (const wchar_t* name : {L"favorites.ini", L"buddies.ini", L"mirrors.ini", L"settings.ini"}) {
+        SCOPED_TRACE(base::Utf8(name));
+        start({}, nullptr, {name});
+        const std::wstring path = file(name);
+        WriteFileBytes(path + L"\\inside.txt", "mine");
+        close();
+        EXPECT_EQ(notices(), std::vector<std::wstring>{std::wstring(name) + L" could not be read and is left unchanged."});
+        EXPECT_TRUE(core::FolderExists(path));
+        EXPECT_TRUE(ReadFileBytes(path + L"\\inside.txt") == "mine");
+    }
 }
 
 TEST_F(ListLoad, EmptyFilesAreEmptyListsThatTakeAFavouriteAndABuddy)
