@@ -45,8 +45,14 @@ int RunProgram(int showCommand)
 
     frmMain& main = frmMain::Instance();
     main.setQuitOnClose(true);
+    // The start raises several notices at once (a list that could not be read, the link
+    // handler's registration, a link's own): each is seen for its full time, in turn.
+    NoticesTakeTurns(true);
     // Last of the start-up, once the window is on the screen: the halo:// link handling.
-    frmSplash splash(main, showCommand, [&main] { InitUrlProtocol(main); });
+    frmSplash splash(main, showCommand, [&main] {
+        InitUrlProtocol(main);
+        NoticesTakeTurns(false);
+    });
     splash.Form_Load();
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -55,6 +61,8 @@ int RunProgram(int showCommand)
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    // The toast on screen fades out; the notices still waiting are not shown any more.
+    DropWaitingNotices();
     main.Form_Terminate();
     PumpUntilFormsUnloaded(kUnloadGraceMilliseconds);
     return 0;

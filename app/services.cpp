@@ -28,6 +28,10 @@ void ShowPopMsg(const std::wstring& message)
 
 void KeepNoticeOnTop() { ui::modTrans::KeepPopMsgOnTop(); }
 
+void NoticesTakeTurns(bool on) { ui::modTrans::TakeTurns(on); }
+
+void DropWaitingNotices() { ui::modTrans::DropWaitingNotices(); }
+
 void ShowPopup(const std::wstring& message, const std::wstring& title)
 {
     if (PopupHandler())

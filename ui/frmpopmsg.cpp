@@ -202,6 +202,8 @@ bool frmPopMsg::Unload()
     window_ = nullptr;
     DestroyWindow(window); // the controls' windows and timers go with it; their objects stay until the next load
     drag_ = false;
+    if (unloaded_)
+        unloaded_();
     return true;
 }
 

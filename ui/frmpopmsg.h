@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/forms.h"
@@ -51,6 +52,8 @@ public:
     // visible, which starts the slow fade-out instead. True when the window unloaded.
     bool Unload();
     void unloadForm() override;
+    // Called each time the window has unloaded (faded out, or unloaded on request).
+    void onUnloaded(std::function<void()> handler) { unloaded_ = std::move(handler); }
 
     // Event handlers.
     void Form_Load();
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<controls::Ticker> tmrHide_;
     HBITMAP closeSkin_ = nullptr;
     HBRUSH backBrush_ = nullptr;
+    std::function<void()> unloaded_;
     // Kept while the window object exists, across unloads.
     bool drag_ = false;
     TwipPoint dragOffset_;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,17 @@ namespace ui::modTrans {
 // A new notice replaces the shown text and gets the full three seconds. A "\r\n" in the
 // text starts a new line.
 void ShowPopMsg(const std::wstring& text);
+
+// Notices in turn, for the program's start, which raises several at once: while turns are
+// on, a notice that comes while another is on screen waits until that one has gone, after
+// its full time or its close box, and the waiting notices show in the order they came.
+// Turned off, the notices still waiting show in turn all the same; once the last of them has
+// gone, a new notice replaces the shown one again.
+void TakeTurns(bool on);
+// Forgets the notices still waiting, and turns off (the program is closing).
+void DropWaitingNotices();
+// How many notices wait for their turn.
+size_t WaitingNotices();
 
 // A toast on screen comes back over the windows that are not topmost: a window that came
 // to the top does not cover a notice while it shows.

@@ -79,6 +79,7 @@ bool Slatework_PopupMessage::create(HWND holder, int x, int y, const controls::P
 
     // Loading the stored properties: a stored level of 0 starts the holder invisible.
     caption_ = stored.readText(L"Caption", L"");
+    SetWindowTextW(window_, caption_.c_str());
     level_ = static_cast<std::int16_t>(stored.readLong(L"TransparencyLevel", 0));
     direction_ = static_cast<std::int16_t>(stored.readLong(L"TransparencyDirection", 0));
     modTrans::SetTransparency(holder_, level_);
@@ -111,6 +112,8 @@ void Slatework_PopupMessage::Caption(const std::wstring& text)
     caption_ = text;
     changed(L"Caption");
     if (window_) {
+        // The window's own text too: screen readers and other programs read the notice there.
+        SetWindowTextW(window_, caption_.c_str());
         InvalidateRect(window_, nullptr, FALSE);
         UpdateWindow(window_);
     }

@@ -3,6 +3,7 @@
 // these tests take turns on a lock of their own and each waits for its copies to end.
 #include "app/frmMain.h"
 #include "app/instance.h"
+#include "base/error.h"
 #include "core/listfiles.h"
 #include "core/programname.h"
 #include "core/settings.h"
@@ -134,10 +135,12 @@ void WriteText(const std::wstring& path, const std::string& text)
 // One copy of the program, started from the test's folder.
 class Copy {
 public:
-    explicit Copy(const std::wstring& folder)
+    explicit Copy(const std::wstring& folder, const std::wstring& arguments = L"")
     {
         STARTUPINFOW startup{sizeof(startup)};
         std::wstring command = L"\"" + folder + kProgram + L"\"";
+        if (!arguments.empty())
+            command += L" " + arguments;
         PROCESS_INFORMATION info{};
         if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                            &info)) {
@@ -193,6 +196,19 @@ private:
     HANDLE process_ = nullptr;
     DWORD id_ = 0;
 };
+
+// The text a toast shows (its body's text).
+std::wstring ToastText(HWND toast)
+{
+    std::wstring text;
+    for (HWND child = GetWindow(toast, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t buffer[256] = {};
+        DWORD_PTR copied = 0;
+        SendMessageTimeoutW(child, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000, &copied);
+        text += buffer;
+    }
+    return text;
+}
 
 // Polls every 25 ms until `done` holds; false after `milliseconds`.
 bool WaitFor(const std::function<bool()>& done, unsigned milliseconds = kStartMs)
@@ -404,6 +420,78 @@ TEST_F(Program, TheNoticeOfAnUnreadableListShowsAboveTheOpenedMainWindow)
         }));
         EXPECT_FALSE(under);
         PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(copy.ended(10000));
+    }
+}
+
+// The notices of a start, each seen whole for its full time in the order raised: an
+// unreadable list's, the link handler's registration (a copy's first start in a folder),
+// and those of a link.
+TEST_F(Program, EveryNoticeOfAStartIsSeenForItsFullTimeInTurn)
+{
+    const std::wstring unreadable = L"favorites.ini could not be read and is left unchanged.";
+    struct Case {
+        const char* name;
+        bool firstStartHere;
+        const wchar_t* link;
+        std::vector<std::wstring> notices;
+    } cases[] = {
+        {"first start in this folder", true, L"", {unreadable, L"The halo:// protocol has been associated with Torvane X."}},
+        {"a map link",
+         false,
+         L"halo://map/bloodgulch",
+         {unreadable, L"Attempting to download map BLOODGULCH",
+          L"Torvane X is loading up to find this map in the mirror list."}},
+    };
+    setParameter(core::setting::splash, L"1");
+    setSetting(core::setting::InitDir, other.path().substr(0, other.path().size() - 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.firstStartHere) {
+            Copy earlier(folder.path());
+            ASSERT_TRUE(WaitFor([&] { return earlier.mainWindow() != nullptr; }));
+            PostMessageW(earlier.mainWindow(), WM_CLOSE, 0, 0);
+            ASSERT_TRUE(earlier.ended(10000));
+        }
+        // A count beyond its sections: favorites.ini cannot be read whole.
+        WriteText(folder.file(L"favorites.ini"), "[TORVANE FAVORITES]\r\n[FAVECOUNT]\r\nFavorites=3\r\n");
+        Copy copy(folder.path(), c.link);
+        ASSERT_TRUE(copy.started());
+
+        struct Seen {
+            std::wstring text;
+            ULONGLONG from, to;
+        };
+        std::vector<Seen> seen;
+        bool wasShown = false;
+        ULONGLONG goneSince = GetTickCount64();
+        const bool ended = WaitFor(
+            [&] {
+                const HWND toast = copy.toast();
+                const std::wstring text = toast && Opacity(toast) > 0 ? ToastText(toast) : L"";
+                const ULONGLONG now = GetTickCount64();
+                if (!text.empty() && (!wasShown || seen.back().text != text))
+                    seen.push_back({text, now, now});
+                if (!text.empty())
+                    seen.back().to = now;
+                else if (wasShown)
+                    goneSince = now;
+                wasShown = !text.empty();
+                return seen.size() >= c.notices.size() && !wasShown && now - goneSince > 2000;
+            },
+            60000);
+        std::string shown;
+        for (const Seen& one : seen)
+            shown += base::Utf8(one.text) + " (" + std::to_string(one.to - one.from) + " ms); ";
+        EXPECT_TRUE(ended) << shown;
+        ASSERT_EQ(seen.size(), c.notices.size()) << shown;
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].text, c.notices[i]) << shown;
+            // Three seconds from its window's load, the fades around them.
+            EXPECT_GE(seen[i].to - seen[i].from, 2500u) << shown;
+        }
+        if (HWND main = copy.mainWindow())
+            PostMessageW(main, WM_CLOSE, 0, 0);
         EXPECT_TRUE(copy.ended(10000));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ protected:
     void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, kPositionKey.c_str()); }
     void TearDown() override
     {
+        ui::modTrans::DropWaitingNotices();
         if (form.loaded()) {
             form.Slatework_PopupMessage1().TransparencyLevel(0);
             form.Unload();
@@ -183,6 +185,86 @@ TEST_F(Toast, SecondNoticeReplacesTheTextAndGetsTheFullThreeSeconds)
     ticks.advance(3000);
     std::vector<int> alphas;
     EXPECT_GT(ticksUntilGone(&alphas), 0);
+    EXPECT_FALSE(form.loaded());
+}
+
+// What the toast shows, 10 ms at a time, until `milliseconds` have passed: each text with
+// the time it was seen, a text seen again after the toast had gone counting anew.
+struct Seen {
+    std::wstring text;
+    unsigned milliseconds;
+    bool operator==(const Seen&) const = default;
+};
+void PrintTo(const Seen& seen, std::ostream* out)
+{
+    *out << std::string(seen.text.begin(), seen.text.end()) << " for " << seen.milliseconds << " ms";
+}
+
+// A start raises several notices at once: each shows whole, for its full time, in turn.
+TEST_F(Toast, NoticesInTurnEachShowForTheirFullTimeInTheOrderTheyCame)
+{
+    std::vector<Seen> seen;
+    bool wasShown = false;
+    const auto watch = [&](unsigned milliseconds) {
+        for (unsigned t = 0; t < milliseconds; t += 10) {
+            ticks.advance(10);
+            const bool shown = form.loaded() && Alpha(form.hWnd()) > 0;
+            if (shown && (!wasShown || seen.back().text != body().Caption()))
+                seen.push_back({body().Caption(), 0});
+            if (shown)
+                seen.back().milliseconds += 10;
+            wasShown = shown;
+        }
+    };
+    ui::modTrans::TakeTurns(true);
+    ui::modTrans::ShowPopMsg(L"favorites.ini could not be read and is left unchanged.");
+    ui::modTrans::ShowPopMsg(L"The halo:// protocol has been associated with Torvane X.");
+    watch(1000);
+    ui::modTrans::ShowPopMsg(L"Attempting to download map BLOODGULCH");
+    EXPECT_EQ(ui::modTrans::WaitingNotices(), 2u);
+    ui::modTrans::TakeTurns(false); // the start is over; what waits still shows in turn
+    watch(6000);
+    ui::modTrans::ShowPopMsg(L"Welcome back."); // while the last one shows: it waits too
+    watch(8000);
+    const std::vector<std::wstring> order = {L"favorites.ini could not be read and is left unchanged.",
+                                             L"The halo:// protocol has been associated with Torvane X.",
+                                             L"Attempting to download map BLOODGULCH", L"Welcome back."};
+    ASSERT_EQ(seen.size(), order.size()) << testing::PrintToString(seen);
+    for (size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(seen[i].text, order[i]);
+        // Faded in, three seconds after its own load, then 31 ticks of fading out.
+        EXPECT_GE(seen[i].milliseconds, 3000u) << testing::PrintToString(seen[i]);
+    }
+    EXPECT_FALSE(form.loaded());
+
+    // Once every waiting notice has gone, a new one replaces the shown one again.
+    ui::modTrans::ShowPopMsg(L"Alpha is online.");
+    ticks.advance(100);
+    ui::modTrans::ShowPopMsg(L"Bravo is online.");
+    EXPECT_EQ(body().Caption(), L"Bravo is online.");
+    EXPECT_EQ(ui::modTrans::WaitingNotices(), 0u);
+}
+
+// A notice in turn closed by its close box gives way at once; closing the program forgets
+// the ones still waiting.
+TEST_F(Toast, TheCloseBoxBringsTheNextNoticeAndDroppedNoticesNeverShow)
+{
+    ui::modTrans::TakeTurns(true);
+    ui::modTrans::ShowPopMsg(L"first");
+    ui::modTrans::ShowPopMsg(L"second");
+    ui::modTrans::ShowPopMsg(L"third");
+    ticks.advance(100);
+    form.Slatework_Button1_Click();
+    std::vector<int> alphas;
+    EXPECT_EQ(ticksUntilGone(&alphas), 31);
+    ticks.advance(10);
+    ASSERT_TRUE(form.loaded());
+    EXPECT_EQ(body().Caption(), L"second");
+
+    ui::modTrans::DropWaitingNotices();
+    ticks.advance(3000);
+    EXPECT_GT(ticksUntilGone(&alphas), 0);
+    ticks.advance(1000);
     EXPECT_FALSE(form.loaded());
 }
 
