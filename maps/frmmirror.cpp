@@ -153,6 +153,7 @@ bool frmMirror::create()
     map_ = mirrortext::kMapDesign;
     webSiteShown_ = false;
     transferEnded_ = false;
+    attemptStatus_ = mirrortext::kStatus;
     if (!font_) {
         font_ = controls::CreateFontFor(controls::FontDesc{L"Tahoma", 8.25});
         controls::FontDesc bold{L"Tahoma", 8.25};
@@ -903,7 +904,11 @@ void frmMirror::downloadMap()
             return;
     }
     const bool mirrorSelected = !Text().empty();
+    const std::wstring archiveUrl = mirrorSelected ? ArchiveUrl(Text(), map) : std::wstring();
     if (mirrorSelected) {
+        // The line names this attempt from its start: the last one's failure is over.
+        attemptStatus_ = mirrortext::kStatusRequesting + archiveUrl;
+        setText(lblStatus_, attemptStatus_);
         SendMessageW(pb1_, PBM_SETPOS, 0, 0);
         setText(lblPercent_, mirrortext::kNoPercentSpaced);
         setText(lblTime_, mirrortext::kTimeUnknown);
@@ -923,7 +928,7 @@ void frmMirror::downloadMap()
             setEnabled(Button::Download, true);
         return;
     }
-    dl1_->url(ArchiveUrl(Text(), map));
+    dl1_->url(archiveUrl);
     dl1_->GetFileInformation();
     if (!open(generation))
         return;
@@ -934,6 +939,10 @@ void frmMirror::downloadMap()
         transferEnded_ = false;
         transferring_ = true;
         transferError_.clear();
+        attemptStatus_ = mirrortext::kStatusDownloading + archiveUrl;
+        // A pause pressed during the request holds the transfer: "Paused" stays until Resume.
+        if (!dl1_->CPause())
+            setText(lblStatus_, attemptStatus_);
         dl1_->DownLoad();
         if (open(generation))
             transferring_ = false;
@@ -1019,7 +1028,8 @@ void frmMirror::resetPanel()
 {
     for (Button b : {Button::Download, Button::Pause, Button::Resume, Button::Cancel})
         setEnabled(b, false);
-    setText(lblStatus_, mirrortext::kStatus);
+    attemptStatus_ = mirrortext::kStatus;
+    setText(lblStatus_, attemptStatus_);
     setText(lblPercent_, mirrortext::kNoPercent);
     setText(lblBytes_, mirrortext::kNoBytes);
     setText(lblTime_, mirrortext::kTimeUnknown);
@@ -1059,7 +1069,7 @@ void frmMirror::cmdResume_Click()
     if (!loaded())
         return;
     Call call(*this);
-    setText(lblStatus_, mirrortext::kStatus);
+    setText(lblStatus_, attemptStatus_);
     dl1_->Pause(false);
 }
 

@@ -195,6 +195,7 @@ private:
     bool transferring_ = false;   // dl1's DownLoad runs for downloadMap
     bool unpacking_ = false;      // unzipMap's run is under way
     std::wstring transferError_;  // dl1's last DLError text
+    std::wstring attemptStatus_;  // the status line of the request or transfer under way; Resume shows it again
     std::vector<Leftover> leftovers_;
     HFONT font_ = nullptr, bold_ = nullptr, big_ = nullptr, arrows_ = nullptr, link_ = nullptr;
     HBRUSH backBrush_ = nullptr, panelBrush_ = nullptr, listBrush_ = nullptr, framedBrush_ = nullptr;

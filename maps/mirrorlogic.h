@@ -32,6 +32,9 @@ inline constexpr wchar_t kBytesCaption[] = L"Bytes Completed:";
 inline constexpr wchar_t kPercentCaption[] = L"Percent Completed:";
 
 inline constexpr wchar_t kStatus[] = L"Download Status:";
+// A request and its transfer, each followed by the archive's URL.
+inline constexpr wchar_t kStatusRequesting[] = L"Download Status: Requesting ";
+inline constexpr wchar_t kStatusDownloading[] = L"Download Status: Downloading ";
 inline constexpr wchar_t kStatusPaused[] = L"Download Status: Paused";
 inline constexpr wchar_t kStatusCancelled[] = L"Download Status: Cancelled.";
 inline constexpr wchar_t kStatusComplete[] = L"Download Status: Complete!";

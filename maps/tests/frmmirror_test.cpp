@@ -6,6 +6,7 @@
 #include "core/msgwait.h"
 #include "lab/mirror.h"
 #include "lab/zipwriter.h"
+#include "maps/dltext.h"
 #include "maps/frmmaps.h"
 #include "maps/mirrorlogic.h"
 #include "maps/tests/mirror_lab.h"
@@ -563,6 +564,67 @@ TEST_F(MirrorWindow, APauseEndsWithTheFailedRequestOrTransfer)
         DeleteFileW(tempArchive(L"ctf1").c_str());
     }
     maps::DownLoadControl::SetTransferLimits({});
+}
+
+TEST_F(MirrorWindow, ANewAttemptAfterAFailedTransferShowsItsOwnStatusLine)
+{
+    // Mirror a's transfers stop half-way; both mirrors answer late and send slowly, so the
+    // status line is seen while the new request waits and while its transfer runs.
+    const std::string zip = Archive("ctf1.map", MapBytes(200000), 0);
+    const std::string scenario = "/a/ file=index.html\n/a/ctf1.zip file=ctf1.zip delay=300 rate=100000 drop-after=" +
+                                 std::to_string(zip.size() / 2) +
+                                 "\n/b/ file=index.html\n/b/ctf1.zip file=ctf1.zip delay=300 rate=100000\n";
+    struct Case {
+        const char* name;
+        int row; // the mirror selected for the new attempt; -1: Download again on mirror a
+        const wchar_t* archive;
+    } cases[] = {
+        {"Download again on the same mirror", -1, L"/a/ctf1.zip"},
+        {"another mirror selected", 1, L"/b/ctf1.zip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Watchdog watchdog(90);
+        MirrorLab lab(scenario, {{L"index.html", IndexOf({"ctf1.zip"})}, {L"ctf1.zip", zip}});
+        OpenFor(lab.url(L"/a/"), L"ctf1");
+        mirror->AddItem(lab.url(L"/b/"));
+        mirror->ListIndex(0);
+        ASSERT_EQ(mirror->text(Label::Status),
+                  std::wstring(text::kStatus) + L" " + maps::dltext::DownloadError(lab.url(L"/a/ctf1.zip")));
+
+        // Every status line shown while the panel serves the new attempt (Pause enabled), and
+        // once its bytes arrive Pause, Resume and Cancel, one a wait.
+        std::vector<std::wstring> shown;
+        const std::function<void()> steps[] = {[&] { mirror->cmdPause_Click(); }, [&] { mirror->cmdResume_Click(); },
+                                               [&] { mirror->cmdCancel_Click(); }};
+        size_t step = 0;
+        waits.onWait = [&] {
+            if (!mirror->loaded() || !mirror->enabled(Button::Pause))
+                return;
+            const std::wstring status = mirror->text(Label::Status);
+            if (shown.empty() || shown.back() != status)
+                shown.push_back(status);
+            if (mirror->text(Label::Bytes) != text::kNoBytes && step < std::size(steps))
+                steps[step++]();
+        };
+        if (c.row < 0)
+            mirror->cmdDL_Click();
+        else
+            mirror->ListIndex(c.row);
+        waits.onWait = nullptr;
+        DrainMessages();
+
+        const std::wstring archive = lab.url(c.archive), downloading = text::kStatusDownloading + archive;
+        EXPECT_EQ(shown, (std::vector<std::wstring>{text::kStatusRequesting + archive, downloading,
+                                                    text::kStatusPaused, downloading}));
+        EXPECT_EQ(step, std::size(steps));
+        EXPECT_EQ(host.count(std::wstring(L"toast ") + text::kCancelledToast), 1u) << "the cancel ends as a cancel";
+        EXPECT_EQ(host.count(std::wstring(L"balloon |") + text::kInstalled), 0u);
+        EXPECT_FALSE(mirror->loaded());
+        mirror->Unload();
+        DrainMessages();
+        DeleteFileW(tempArchive(L"ctf1").c_str());
+    }
 }
 
 TEST_F(MirrorWindow, HostileMapNamesAreRefusedBeforeAnyRequest)
