@@ -23,6 +23,8 @@ inline constexpr wchar_t kInvalidBuddyNamePrefix[] = L"Invalid player name:";
 inline constexpr wchar_t kProtocolAssociated[] = L"The halo:// protocol has been associated with Torvane X.";
 // Above the link itself, cut to one line.
 inline constexpr wchar_t kNoServerAddress[] = L"This link holds no server address:";
+// Above the queried server's address ":" port, as the query boxes hold them.
+inline constexpr wchar_t kServerDidNotAnswer[] = L"This server did not answer:";
 
 enum class LinkKind {
     Map,    // look for a map among the download mirrors

@@ -260,6 +260,36 @@ TEST_F(LinksLab, AServerLinkThatCannotBeQueriedShowsWhyTheQueryFailed)
     }
 }
 
+// The link waits for the queried server's reply and shows the name it gives, late or not,
+// whatever the name; a server that keeps quiet is named as not answering. One toast each.
+TEST_F(LinksLab, AServerLinkShowsTheNameOfTheServerThatAnswersOrSaysItDidNot)
+{
+    StartLab("[server]\nname = Alpha\n"
+             "[server]\nname = Late\nmode = delayed 1500\n"
+             "[server]\nname = Torvane X\n"
+             "[server]\nname = Quiet\nmode = silent\n");
+    const std::wstring quietPort = std::to_wstring(ports.at(3));
+    const std::wstring noAnswer = std::wstring(launch::kServerDidNotAnswer) + L"\r\n";
+    struct Case {
+        std::wstring link;
+        std::wstring toast;
+    };
+    const Case cases[] = {
+        {L"halo://" + host(0) + L"/", L"Alpha"},
+        {L"halo://" + host(1) + L"/", L"Late"},
+        // The program's own name, from the server: an answer all the same.
+        {L"halo://" + host(2) + L"/", L"Torvane X"},
+        {L"halo://" + host(3) + L"/", noAnswer + host(3)},
+        {L"halo://0.0.0.0:" + quietPort + L"/", noAnswer + L"0.0.0.0:" + quietPort},
+    };
+    for (const Case& c : cases) {
+        toasts.clear();
+        links().HandleUrlCommand(c.link);
+        EXPECT_EQ(toasts, std::vector<std::wstring>{c.toast}) << lab::Utf8(c.link);
+    }
+    EXPECT_TRUE(balloons.empty());
+}
+
 // A query link's port is whole digits: a fraction or a sign, which the query would read as
 // a port nearby, names no server, and nothing is sent.
 TEST_F(LinksLab, AServerLinkWhosePortIsNoWholeNumberSendsNothing)
