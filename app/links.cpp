@@ -8,13 +8,21 @@
 #include "core/detailreply.h"
 #include "core/listfiles.h"
 #include "core/listformat.h"
+#include "core/msgwait.h"
 #include "core/registry.h"
 #include "core/smallservices.h"
 #include "launch/halourl.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
+
+// How long a server link waits for the server's answer: as long as the re-query leaves a
+// server between two queries. A look at the answer every step.
+constexpr int kAnswerWaitMilliseconds = 5000;
+constexpr int kAnswerWaitStepMilliseconds = 50;
 
 std::wstring ModulePath()
 {
@@ -103,6 +111,18 @@ void Links::showMainWindow(bool focus)
         SetFocus(form_.hwnd());
 }
 
+bool Links::waitForAnswer(const bool& answered)
+{
+    const ULONGLONG end = GetTickCount64() + kAnswerWaitMilliseconds;
+    for (ULONGLONG now = GetTickCount64(); !answered && now < end; now = GetTickCount64()) {
+        // The window may be closed while messages run.
+        if (!core::MsgWait(static_cast<int>(std::min<ULONGLONG>(kAnswerWaitStepMilliseconds, end - now))) ||
+            !form_.Loaded())
+            return false;
+    }
+    return true;
+}
+
 void Links::HandleUrlCommand(const std::wstring& text)
 {
     const launch::LinkAction link = launch::ParseHaloUrl(text);
@@ -141,16 +161,27 @@ void Links::HandleUrlCommand(const std::wstring& text)
     case launch::LinkKind::Buddy:
         addBuddy(link.value);
         return;
-    case launch::LinkKind::Server:
+    case launch::LinkKind::Server: {
         if (link.value.empty())
             return;
         frmMain::SetText(form_.txtIP, link.value);
+        const ServerText server = form_.currentServer();
+        // Listening before the query: a reply on the loopback can arrive while it runs.
+        bool answered = false;
+        const core::Subscription onAnswer = form_.events().detailAnswered.listen([&answered] { answered = true; });
         // A query that failed has shown why; the label would only hide that.
         if (!form_.clickIt(cmd::Query))
             return;
+        if (!waitForAnswer(answered))
+            return;
+        if (!answered) {
+            ShowPopMsg(std::wstring(launch::kServerDidNotAnswer) + L"\r\n" + server.address + L":" + server.port);
+            return;
+        }
         if (const std::wstring data = frmMain::Text(form_.lblData); data != core::kEmptyInfo)
             ShowPopMsg(data);
         return;
+    }
     }
 }
 

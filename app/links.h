@@ -23,7 +23,9 @@ public:
     // Writes the handler's keys; the toast only once the registry names this program.
     void RegisterUrlProtocol(const std::wstring& protocol, const std::wstring& displayName,
                              const std::wstring& programPath);
-    // Acts on one link (the command line's arguments).
+    // Acts on one link (the command line's arguments). A server link waits, letting messages
+    // run, up to five seconds for the server's answer and shows its name or that it did not
+    // answer.
     void HandleUrlCommand(const std::wstring& text);
 
     // The program's full path, as the shell is to start it.
@@ -43,6 +45,9 @@ public:
 
 private:
     void showMainWindow(bool focus);
+    // Lets messages run until `answered` is set or the wait's bound has passed; false when
+    // the program is closing or the window has gone meanwhile.
+    bool waitForAnswer(const bool& answered);
     frmMain& form_;
 };
 

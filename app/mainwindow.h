@@ -36,6 +36,8 @@ struct MainEvents {
     core::Event<> gameEnded;
     // A detail reply named this map; the name is safe as a file name.
     core::Event<const std::wstring&> detailMap;
+    // The queried server's reply was taken and shown (an unreadable one as empty views).
+    core::Event<> detailAnswered;
     // The main window is on the screen for the first time, its start-up done: what the
     // start-up has to tell the player comes now, over the window.
     core::Event<> firstShown;

@@ -170,6 +170,7 @@ void DetailQuery::wsHaloData_DataArrival(long)
         for (size_t i : {4, 6, 7, 8, 9, 10})
             frmMain::SetText(f.lblText[i], core::kEmptyInfo);
         SetControlColors(f.lblText[4], RGB(247, 247, 247), ToColorRef(core::kStatusLineDesignColour));
+        f.events().detailAnswered.raise();
         return;
     }
     if (reply->passwordRequired)
@@ -217,6 +218,7 @@ void DetailQuery::wsHaloData_DataArrival(long)
     // A name the map rule refuses reaches the check too, which then offers no map.
     if (reply->hasMapName)
         f.events().detailMap.raise(reply->mapName);
+    f.events().detailAnswered.raise();
 }
 
 void InstallDetailQuery(frmMain& form) { form.addFeature(std::make_unique<DetailQuery>(form)); }

@@ -2,7 +2,6 @@
 
 #include "core/detailreply.h"
 #include "core/smallservices.h"
-#include "core/wholenumber.h"
 
 namespace launch {
 
@@ -20,13 +19,25 @@ bool After(const std::wstring& text, std::wstring_view marker, std::wstring& res
     return true;
 }
 
+// Decimal digits alone, with blanks or tabs around, as a join link's port is read. The query
+// would read a sign or a fraction too, as another port (a fraction to its nearest); how
+// large the number may be the query checks and tells.
+bool IsPortDigits(std::wstring_view text)
+{
+    const size_t first = text.find_first_not_of(L" \t");
+    if (first == std::wstring_view::npos)
+        return false;
+    const std::wstring_view digits = text.substr(first, text.find_last_not_of(L" \t") - first + 1);
+    return digits.find_first_not_of(L"0123456789") == std::wstring_view::npos;
+}
+
 // What the query sends to: the address box's text with at least three dots and the port
-// box's a number. Anything else would be queried silently or not at all.
+// box's whole digits. Anything else would be queried silently, not at all, or elsewhere.
 bool IsQueryableServer(std::wstring_view rest)
 {
     const size_t colon = rest.find(L':');
     return colon != std::wstring_view::npos && core::IsDottedAddress(rest.substr(0, colon)) &&
-           core::IsNumber(rest.substr(colon + 1));
+           IsPortDigits(rest.substr(colon + 1));
 }
 
 constexpr size_t kShownLinkLength = 32;

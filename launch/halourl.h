@@ -23,6 +23,8 @@ inline constexpr wchar_t kInvalidBuddyNamePrefix[] = L"Invalid player name:";
 inline constexpr wchar_t kProtocolAssociated[] = L"The halo:// protocol has been associated with Torvane X.";
 // Above the link itself, cut to one line.
 inline constexpr wchar_t kNoServerAddress[] = L"This link holds no server address:";
+// Above the queried server's address ":" port, as the query boxes hold them.
+inline constexpr wchar_t kServerDidNotAnswer[] = L"This server did not answer:";
 
 enum class LinkKind {
     Map,    // look for a map among the download mirrors
@@ -45,8 +47,8 @@ struct LinkAction {
 
 // The first of map, player, join, buddy that the text (double quotes removed) holds, else
 // the server form. Map names must be safe as file names; player and buddy names must not be
-// empty; the server form's rest must be an address, ":" and a port the query can send to
-// (an empty text is no link and asks for nothing).
+// empty; the server form's rest must be an address the query can send to, ":" and a port of
+// decimal digits (an empty text is no link and asks for nothing).
 LinkAction ParseHaloUrl(std::wstring_view commandLine);
 
 // The arguments of a whole command line: what follows the program's name (quoted or not)

@@ -260,6 +260,70 @@ TEST_F(LinksLab, AServerLinkThatCannotBeQueriedShowsWhyTheQueryFailed)
     }
 }
 
+// The link waits for the queried server's reply and shows the name it gives, late or not,
+// whatever the name; a server that keeps quiet is named as not answering. One toast each.
+TEST_F(LinksLab, AServerLinkShowsTheNameOfTheServerThatAnswersOrSaysItDidNot)
+{
+    StartLab("[server]\nname = Alpha\n"
+             "[server]\nname = Late\nmode = delayed 1500\n"
+             "[server]\nname = Torvane X\n"
+             "[server]\nname = Quiet\nmode = silent\n");
+    const std::wstring quietPort = std::to_wstring(ports.at(3));
+    const std::wstring noAnswer = std::wstring(launch::kServerDidNotAnswer) + L"\r\n";
+    struct Case {
+        std::wstring link;
+        std::wstring toast;
+    };
+    const Case cases[] = {
+        {L"halo://" + host(0) + L"/", L"Alpha"},
+        {L"halo://" + host(1) + L"/", L"Late"},
+        // The program's own name, from the server: an answer all the same.
+        {L"halo://" + host(2) + L"/", L"Torvane X"},
+        {L"halo://" + host(3) + L"/", noAnswer + host(3)},
+        {L"halo://0.0.0.0:" + quietPort + L"/", noAnswer + L"0.0.0.0:" + quietPort},
+    };
+    for (const Case& c : cases) {
+        toasts.clear();
+        links().HandleUrlCommand(c.link);
+        EXPECT_EQ(toasts, std::vector<std::wstring>{c.toast}) << lab::Utf8(c.link);
+    }
+    EXPECT_TRUE(balloons.empty());
+}
+
+// A query link's port is whole digits: a fraction or a sign, which the query would read as
+// a port nearby, names no server, and nothing is sent.
+TEST_F(LinksLab, AServerLinkWhosePortIsNoWholeNumberSendsNothing)
+{
+    StartLab("[server]\nname = Alpha\n");
+    const int port = ports.at(0);
+    const std::wstring p = std::to_wstring(port);
+    // Each would be read as the lab server's port (a half goes to the even neighbour).
+    const std::wstring cases[] = {
+        L"halo://127.0.0.1:" + std::to_wstring(port - 1) + (port % 2 == 0 ? L".5/" : L".6/"),
+        L"halo://127.0.0.1:" + p + L".4/",
+        L"halo://127.0.0.1:" + p + L"./",
+        L"halo://127.0.0.1:+" + p + L"/",
+    };
+    for (const std::wstring& link : cases) {
+        toasts.clear();
+        links().HandleUrlCommand(link);
+        EXPECT_EQ(toasts, std::vector<std::wstring>{std::wstring(launch::kNoServerAddress) + L"\r\n" + link})
+            << lab::Utf8(link);
+    }
+    // The server's own link last: its query is the only one the server got.
+    links().HandleUrlCommand(L"halo://" + host() + L"/");
+    std::string log;
+    ASSERT_TRUE(PumpUntil([&] {
+        log = testsupport::ReadFileBytes(serversLog());
+        return log.find(": answered") != std::string::npos;
+    }));
+    const std::string received = "port " + lab::Utf8(p) + ": from ";
+    size_t datagrams = 0;
+    for (size_t at = log.find(received); at != std::string::npos; at = log.find(received, at + 1))
+        ++datagrams;
+    EXPECT_EQ(datagrams, 1u) << log;
+}
+
 TEST_F(LinksLab, AServerLinkWithoutAnAddressAndPortSaysSoOnce)
 {
     struct Case {
