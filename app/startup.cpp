@@ -23,15 +23,9 @@ namespace app {
 
 namespace {
 
-// A folder that holds a list file's name cannot be read as the list, and nothing is written
-// in its place: the list is kept as a file that could not be read whole is.
-bool KeptForAFolder(const std::wstring& path)
-{
-    if (!core::FolderExists(path))
-        return false;
-    core::KeepListFile(path);
-    return true;
-}
+// Nothing at all by that name: the list file is made. A folder of that name is no missing
+// file: its read fails, and the list is kept as one that could not be read whole.
+bool NothingAt(const std::wstring& path) { return !core::PathExists(path) && !core::FolderExists(path); }
 
 } // namespace
 
@@ -129,9 +123,7 @@ void CreateBuddiesIfMissing(const std::wstring& buddiesPath)
 void LoadOrCreateMirrors(frmMain& form, const std::wstring& mirrorsPath)
 {
     try {
-        if (KeptForAFolder(mirrorsPath))
-            return;
-        if (!core::PathExists(mirrorsPath)) {
+        if (NothingAt(mirrorsPath)) {
             core::CreateMirrorsIni(mirrorsPath, true);
             return;
         }
@@ -146,9 +138,7 @@ void LoadOrCreateMirrors(frmMain& form, const std::wstring& mirrorsPath)
 void LoadOrCreateSettingsIni(frmMain& form, const std::wstring& settingsPath)
 {
     try {
-        if (KeptForAFolder(settingsPath))
-            return;
-        if (!core::PathExists(settingsPath)) {
+        if (NothingAt(settingsPath)) {
             core::CreateSettingsIni(settingsPath);
             return;
         }
