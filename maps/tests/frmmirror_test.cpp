@@ -83,12 +83,15 @@ struct FakeHost : maps::MirrorHost {
     size_t count(const std::wstring& line) const { return static_cast<size_t>(std::count(said.begin(), said.end(), line)); }
 };
 
-// Fake time that also notes the message line at every wait. Plain waits (the message line,
-// the retries) pass at once; waits for a transfer's data take real time and move the clock
-// by the time they took, so a slow mirror is never mistaken for a silent one.
-class NotingWaits : public maps::FakeClockWaits {
+// Time that also notes the message line at every wait and every pump. Plain waits (the
+// message line, the retries) pass at once and move the clock by the time asked; otherwise
+// the clock is the real one, so a slow mirror is never mistaken for a silent one and the
+// transfer lets messages run at its real pace. `onWait` runs wherever messages run, as a
+// click would: a transfer whose data never stops coming waits for nothing but pumps.
+class NotingWaits : public maps::Waits {
 public:
-    explicit NotingWaits(FakeHost& host) : host_(host) {}
+    explicit NotingWaits(FakeHost& host) : host_(host), never_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~NotingWaits() override { CloseHandle(never_); }
     bool wait(int milliseconds, void* event) override
     {
         host_.note();
@@ -96,23 +99,37 @@ public:
             onWait();
         if (closing)
             return false;
-        if (!event)
-            return FakeClockWaits::wait(milliseconds, event);
-        const ULONGLONG start = GetTickCount64();
-        const bool goOn = core::MsgWaitForEvent(event, milliseconds) != core::EventWait::Closing;
-        advance(static_cast<double>(GetTickCount64() - start) / 1000.0);
-        return goOn && !closing;
+        if (!event) {
+            skipped_ += milliseconds / 1000.0;
+            return dispatch(milliseconds < 1 ? milliseconds : 1, never_);
+        }
+        return dispatch(milliseconds, event);
     }
     bool pump() override
     {
         host_.note();
-        return !closing && FakeClockWaits::pump();
+        if (onWait)
+            onWait();
+        return !closing && dispatch(0, never_);
+    }
+    double seconds() override
+    {
+        LARGE_INTEGER frequency, now;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&now);
+        return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart) + skipped_;
     }
     std::function<void()> onWait;
     bool closing = false; // the program is closing from here on
 
 private:
+    bool dispatch(int milliseconds, void* event)
+    {
+        return core::MsgWaitForEvent(event, milliseconds < 0 ? 0 : milliseconds) != core::EventWait::Closing && !closing;
+    }
     FakeHost& host_;
+    HANDLE never_;
+    double skipped_ = 0;
 };
 
 // Ends the test program when a case hangs.
