@@ -29,6 +29,8 @@ namespace {
 constexpr wchar_t kClass[] = L"frmMirror";
 constexpr UINT kReapMessage = WM_APP + 19; // destroy the closed window now that no call runs on it
 constexpr double kUnzipPumpSeconds = 0.01;  // messages run at least this often while unpacking
+constexpr UINT_PTR kFiguresTimer = 1;       // shows the transfer's last figures
+constexpr int kFiguresEveryMs = 100;         // the figures are shown at most this often
 
 constexpr COLORREF kBack = RGB(236, 239, 245);
 constexpr COLORREF kTopBack = RGB(0, 0, 64); // the theme's dark blue
@@ -154,6 +156,7 @@ bool frmMirror::create()
     webSiteShown_ = false;
     transferEnded_ = false;
     attemptStatus_ = mirrortext::kStatus;
+    figures_ = Figures{};
     if (!font_) {
         font_ = controls::CreateFontFor(controls::FontDesc{L"Tahoma", 8.25});
         controls::FontDesc bold{L"Tahoma", 8.25};
@@ -282,23 +285,27 @@ void frmMirror::newDownloadControl()
     dl1_->CreateWindowOn(hwnd_, 0, 0);
     const unsigned generation = generation_;
     auto& events = dl1_->events();
-    events.Percent = [this, generation](int32_t percent) {
-        if (!open(generation))
-            return;
-        setText(lblPercent_, std::to_wstring(percent) + mirrortext::kPercentSuffix);
-        SendMessageW(pb1_, PBM_SETPOS, static_cast<WPARAM>(std::clamp<int32_t>(percent, 0, 100)), 0);
+    // Each chunk's figures are kept, and the labels and the bar show them at most every
+    // 100 ms, so that drawing does not hold a fast transfer. Percent comes last of a chunk's.
+    events.TimeLeft = [this, generation](const std::wstring& time) {
+        if (open(generation))
+            figures_.time = time;
     };
     events.RecievedBytes = [this, generation](int32_t bytes) {
         if (open(generation))
-            setText(lblBytes_, std::to_wstring(bytes) + mirrortext::kBytesSuffix);
+            figures_.bytes = bytes;
     };
-    events.TimeLeft = [this, generation](const std::wstring& time) {
-        if (open(generation))
-            setText(lblTime_, time);
+    events.Percent = [this, generation](int32_t percent) {
+        if (!open(generation))
+            return;
+        figures_.percent = percent;
+        figuresChanged();
     };
     events.DLComplete = [this, generation] {
-        if (open(generation))
-            completion();
+        if (!open(generation))
+            return;
+        showFigures(); // the exact final count
+        completion();
     };
     events.DLError = [this, generation](const std::wstring& error) {
         if (open(generation))
@@ -358,6 +365,11 @@ LRESULT frmMirror::handle(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_CLOSE:
         Unload();
+        return 0;
+    case WM_TIMER:
+        if (wParam != kFiguresTimer)
+            break;
+        showFigures();
         return 0;
     case kReapMessage:
         if (running_ == 0) {
@@ -909,6 +921,7 @@ void frmMirror::downloadMap()
         // The line names this attempt from its start: the last one's failure is over.
         attemptStatus_ = mirrortext::kStatusRequesting + archiveUrl;
         setText(lblStatus_, attemptStatus_);
+        dropFigures();
         SendMessageW(pb1_, PBM_SETPOS, 0, 0);
         setText(lblPercent_, mirrortext::kNoPercentSpaced);
         setText(lblTime_, mirrortext::kTimeUnknown);
@@ -1030,9 +1043,56 @@ void frmMirror::resetPanel()
         setEnabled(b, false);
     attemptStatus_ = mirrortext::kStatus;
     setText(lblStatus_, attemptStatus_);
+    dropFigures();
     setText(lblPercent_, mirrortext::kNoPercent);
     setText(lblBytes_, mirrortext::kNoBytes);
     setText(lblTime_, mirrortext::kTimeUnknown);
+}
+
+void frmMirror::figuresChanged()
+{
+    figures_.pending = true;
+    const double now = CurrentWaits().seconds();
+    if (now - figures_.shownAt >= kFiguresEveryMs / 1000.0) {
+        showFigures();
+    } else if (!figures_.timer) {
+        // The last figures of a burst are shown all the same, from the window's own timer.
+        figures_.timer = SetTimer(hwnd_, kFiguresTimer, kFiguresEveryMs, nullptr) != 0;
+    }
+}
+
+void frmMirror::showFigures()
+{
+    if (figures_.timer) {
+        KillTimer(hwnd_, kFiguresTimer);
+        figures_.timer = false;
+    }
+    if (!figures_.pending || !loaded())
+        return;
+    figures_.pending = false;
+    figures_.shownAt = CurrentWaits().seconds();
+    // A label is written only when its text changes: each write repaints it.
+    if (!figures_.shown || figures_.percent != figures_.shownPercent) {
+        setText(lblPercent_, std::to_wstring(figures_.percent) + mirrortext::kPercentSuffix);
+        const int32_t bar = std::clamp<int32_t>(figures_.percent, 0, 100);
+        if (!figures_.shown || bar != std::clamp<int32_t>(figures_.shownPercent, 0, 100))
+            SendMessageW(pb1_, PBM_SETPOS, static_cast<WPARAM>(bar), 0);
+    }
+    if (!figures_.shown || figures_.bytes != figures_.shownBytes)
+        setText(lblBytes_, std::to_wstring(figures_.bytes) + mirrortext::kBytesSuffix);
+    if (!figures_.shown || figures_.time != figures_.shownTime)
+        setText(lblTime_, figures_.time);
+    figures_.shown = true;
+    figures_.shownPercent = figures_.percent;
+    figures_.shownBytes = figures_.bytes;
+    figures_.shownTime = figures_.time;
+}
+
+void frmMirror::dropFigures()
+{
+    if (figures_.timer && hwnd_)
+        KillTimer(hwnd_, kFiguresTimer);
+    figures_ = Figures{};
 }
 
 void frmMirror::cancelIt()

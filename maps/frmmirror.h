@@ -169,6 +169,10 @@ private:
     // pause ended and Download enabled again; the map stays, so another mirror can be tried.
     void transferFailed();
     void resetPanel();
+    // The transfer's figures: kept from each chunk's events, shown by showFigures.
+    void figuresChanged();
+    void showFigures();
+    void dropFigures(); // the panel's labels were set directly: nothing to show, nothing shown
     void saveList();
     std::wstring mirrorsPath() const;
     // A whole page, or the empty text after the waits; nothing when the window closed.
@@ -196,6 +200,16 @@ private:
     bool unpacking_ = false;      // unzipMap's run is under way
     std::wstring transferError_;  // dl1's last DLError text
     std::wstring attemptStatus_;  // the status line of the request or transfer under way; Resume shows it again
+    struct Figures {
+        int32_t percent = 0, bytes = 0;
+        std::wstring time;
+        bool pending = false;     // figures not shown yet
+        bool timer = false;       // the timer that shows them runs
+        double shownAt = -1e9;    // when they were last shown (CurrentWaits' clock)
+        bool shown = false;       // the labels hold the shown* figures
+        int32_t shownPercent = 0, shownBytes = 0;
+        std::wstring shownTime;
+    } figures_;
     std::vector<Leftover> leftovers_;
     HFONT font_ = nullptr, bold_ = nullptr, big_ = nullptr, arrows_ = nullptr, link_ = nullptr;
     HBRUSH backBrush_ = nullptr, panelBrush_ = nullptr, listBrush_ = nullptr, framedBrush_ = nullptr;

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -19,6 +20,7 @@ constexpr int kMaxRedirects = 5;
 constexpr size_t kReadPiece = 64 * 1024;
 constexpr size_t kBufferedLimit = 1u << 20; // the worker pauses while this much is unread
 constexpr int kPollMs = 10;
+constexpr size_t kWakeReaderAt = 64 * 1024; // unread bytes that end the reader's wait early
 
 constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
                                 INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI |
@@ -157,8 +159,11 @@ void RunRequest(std::shared_ptr<InternetTransfer::Shared> shared, std::wstring u
             }
             shared->buffer.append(piece.data(), got);
             shared->arrived += got;
-            if (shared->readerWaiting) { // setting the event costs a trip to the kernel
-                shared->readerWaiting = false;
+            // A waiting reader is woken once a block has gathered: waking it for every small
+            // arrival cost a round of thread switches each, which bounded the transfer's pace.
+            // Its wait ends after kPollMs all the same, so a trickle still flows.
+            if (shared->readerWaiting && shared->buffer.size() - shared->taken >= kWakeReaderAt) {
+                shared->readerWaiting = false; // setting the event costs a trip to the kernel
                 SetEvent(shared->ready);
             }
         }
@@ -235,6 +240,8 @@ Chunk InternetTransfer::GetChunk(size_t maxBytes)
         reading_ = true; // the receive time-out counts from the first read
         lastArrival_ = waits.seconds();
     }
+    if (takenAt_ < taken_.size() && maxBytes > 0)
+        return handOut(maxBytes);
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(shared->mutex);
@@ -248,14 +255,15 @@ Chunk InternetTransfer::GetChunk(size_t maxBytes)
             }
             const size_t unread = shared->buffer.size() - shared->taken;
             if (unread > 0 && maxBytes > 0) {
-                const size_t count = unread < maxBytes ? unread : maxBytes;
-                chunk.kind = Chunk::Kind::Data;
-                chunk.bytes.assign(shared->buffer, shared->taken, count);
-                shared->taken += count;
-                const size_t left = shared->buffer.size() - shared->taken;
-                if (left <= kBufferedLimit / 2 && left + count > kBufferedLimit / 2)
+                // Everything that has arrived moves out in one go, and the chunks are handed
+                // out from it without the lock: a lock a chunk kept the worker waiting.
+                taken_.swap(shared->buffer);
+                takenAt_ = shared->taken;
+                shared->buffer.clear();
+                shared->taken = 0;
+                if (unread >= kBufferedLimit / 2) // the worker may wait for room
                     shared->roomToRead.notify_one();
-                return chunk;
+                return handOut(maxBytes);
             }
             if (shared->finished) {
                 chunk.kind = shared->failed ? Chunk::Kind::Failed : Chunk::Kind::End;
@@ -281,8 +289,20 @@ Chunk InternetTransfer::GetChunk(size_t maxBytes)
     }
 }
 
+Chunk InternetTransfer::handOut(size_t maxBytes)
+{
+    Chunk chunk;
+    const size_t count = std::min(taken_.size() - takenAt_, maxBytes);
+    chunk.kind = Chunk::Kind::Data;
+    chunk.bytes.assign(taken_, takenAt_, count);
+    takenAt_ += count;
+    return chunk;
+}
+
 void InternetTransfer::Cancel()
 {
+    taken_.clear();
+    takenAt_ = 0;
     if (!request_)
         return;
     {

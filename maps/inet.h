@@ -66,6 +66,8 @@ public:
     struct Shared;
 
 private:
+    Chunk handOut(size_t maxBytes); // the next chunk of `taken_`
+
     TransferLimits limits_;
     std::wstring url_;
     std::shared_ptr<Shared> request_;
@@ -74,6 +76,9 @@ private:
     double lastArrival_ = 0;   // clock reading when data last arrived
     int64_t seenBytes_ = 0;
     bool reading_ = false;
+    // Body bytes moved out of the worker's buffer, handed out from `takenAt_` on.
+    std::string taken_;
+    size_t takenAt_ = 0;
 };
 
 // The one whole-page fetcher the map search and the map picker share.

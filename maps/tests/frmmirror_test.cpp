@@ -11,6 +11,7 @@
 #include "maps/mirrorlogic.h"
 #include "maps/tests/mirror_lab.h"
 #include "maps/waits.h"
+#include "platform/window/windowtext.h"
 #include "testsupport/test_support.h"
 
 #include <windows.h>
@@ -465,6 +466,99 @@ TEST_F(MirrorWindow, TransfersCutShortOrSilentEndWithTheirErrorAndDownloadEnable
         DeleteFileW(tempArchive(L"ctf1").c_str());
     }
     maps::DownLoadControl::SetTransferLimits({});
+}
+
+// Every text the window gives one of its labels, found by the text it starts with.
+class LabelTexts {
+public:
+    LabelTexts(HWND form, const std::wstring& first)
+    {
+        Search search{first, nullptr};
+        EnumChildWindows(form, Find, reinterpret_cast<LPARAM>(&search));
+        label_ = search.found;
+        if (!label_)
+            return;
+        SetPropW(label_, kProp, this);
+        original_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(label_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc)));
+    }
+    ~LabelTexts()
+    {
+        if (label_ && IsWindow(label_)) {
+            SetWindowLongPtrW(label_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+            RemovePropW(label_, kProp);
+        }
+    }
+    LabelTexts(const LabelTexts&) = delete;
+    LabelTexts& operator=(const LabelTexts&) = delete;
+    bool found() const { return label_ != nullptr; }
+    std::vector<std::wstring> texts;
+
+private:
+    struct Search {
+        std::wstring text;
+        HWND found;
+    };
+    static constexpr wchar_t kProp[] = L"TorvaneLabelTexts";
+    static BOOL CALLBACK Find(HWND child, LPARAM l)
+    {
+        auto* wanted = reinterpret_cast<Search*>(l);
+        if (window::Text(child) != wanted->text)
+            return TRUE;
+        wanted->found = child;
+        return FALSE;
+    }
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM w, LPARAM l)
+    {
+        auto* self = static_cast<LabelTexts*>(GetPropW(window, kProp));
+        if (message == WM_SETTEXT && l)
+            self->texts.emplace_back(reinterpret_cast<const wchar_t*>(l));
+        return CallWindowProcW(self->original_, window, message, w, l);
+    }
+    HWND label_ = nullptr;
+    WNDPROC original_ = nullptr;
+};
+
+TEST_F(MirrorWindow, TheFiguresFollowATransferAndEndOnItsExactCount)
+{
+    // Some 300 chunks over about two seconds.
+    const std::string zip = Archive("ctf1.map", MapBytes(300000), 0);
+    MirrorLab lab("/maps/ file=index.html\n/maps/ctf1.zip file=ctf1.zip rate=150000\n",
+                  {{L"index.html", IndexOf({"ctf1.zip"})}, {L"ctf1.zip", zip}});
+    OpenFor(lab.url(L"/maps/"), L"ctf1");
+    LabelTexts bytes(mirror->hwnd(), text::kNoBytes), percent(mirror->hwnd(), text::kNoPercent);
+    ASSERT_TRUE(bytes.found() && percent.found());
+    int barAtCompletion = -1;
+    auto& events = mirror->dl1()->events();
+    events.DLComplete = [this, &barAtCompletion, complete = events.DLComplete] {
+        complete();
+        barAtCompletion = mirror->progress();
+    };
+    bool barMoved = false;
+    waits.onWait = [&] { barMoved = barMoved || (mirror->loaded() && mirror->progress() > 0); };
+    mirror->ListIndex(0);
+    waits.onWait = nullptr;
+    ASSERT_EQ(host.count(std::wstring(L"balloon |") + text::kInstalled), 1u);
+
+    // What the labels showed between the panel's reset for the new attempt and its reset at
+    // the completion.
+    const auto during = [](const std::vector<std::wstring>& texts, const std::wstring& reset) {
+        std::vector<std::wstring> shown;
+        for (const auto& t : texts)
+            if (t != reset && t != text::kNoPercentSpaced)
+                shown.push_back(t);
+        return shown;
+    };
+    const std::vector<std::wstring> bytesShown = during(bytes.texts, text::kNoBytes);
+    const std::vector<std::wstring> percentShown = during(percent.texts, text::kNoPercent);
+    ASSERT_FALSE(bytesShown.empty());
+    EXPECT_EQ(bytesShown.back(), std::to_wstring(zip.size()) + text::kBytesSuffix) << "the exact final count";
+    EXPECT_EQ(percentShown.back(), std::wstring(L"100") + text::kPercentSuffix);
+    EXPECT_GE(bytesShown.size(), 4u) << "the count moved while the bytes came";
+    EXPECT_LT(bytesShown.size(), zip.size() / 1024 / 4) << "not a repaint for every chunk";
+    for (size_t i = 1; i < bytesShown.size(); ++i)
+        EXPECT_LT(std::stoll(bytesShown[i - 1]), std::stoll(bytesShown[i])) << "each text a new count";
+    EXPECT_TRUE(barMoved);
+    EXPECT_EQ(barAtCompletion, 100);
 }
 
 // The requests the mirror logged for a path (each is logged before it is answered).
