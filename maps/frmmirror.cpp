@@ -864,6 +864,13 @@ void frmMirror::findMap(const std::wstring& someMap, const std::wstring& infoSit
         host_.ShowPopMsg(mirrortext::kRefusedMapName);
         return;
     }
+    // A new search leaves the last transfer's failure behind (a transfer under way keeps
+    // its own line).
+    if (!failureShown_.empty() && window::Text(lblStatus_) == failureShown_) {
+        attemptStatus_ = mirrortext::kStatus;
+        setText(lblStatus_, attemptStatus_);
+    }
+    failureShown_.clear();
     Info(mirrortext::kQuerying + core::AsciiUpper(someMap));
     if (!open(generation))
         return;
@@ -1111,7 +1118,8 @@ void frmMirror::transferFailed()
     resetPanel();
     SendMessageW(pb1_, PBM_SETPOS, 0, 0);
     const std::wstring error = transferError_.empty() ? std::wstring(dltext::kAbortedError) : transferError_;
-    setText(lblStatus_, std::wstring(mirrortext::kStatus) + L" " + error);
+    failureShown_ = std::wstring(mirrortext::kStatus) + L" " + error;
+    setText(lblStatus_, failureShown_);
     setEnabled(Button::Download, true);
 }
 

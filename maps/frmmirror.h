@@ -200,6 +200,7 @@ private:
     bool unpacking_ = false;      // unzipMap's run is under way
     std::wstring transferError_;  // dl1's last DLError text
     std::wstring attemptStatus_;  // the status line of the request or transfer under way; Resume shows it again
+    std::wstring failureShown_;   // the status line a failed transfer left, until a new search
     struct Figures {
         int32_t percent = 0, bytes = 0;
         std::wstring time;

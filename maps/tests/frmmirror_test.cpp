@@ -738,6 +738,59 @@ TEST_F(MirrorWindow, ANewAttemptAfterAFailedTransferShowsItsOwnStatusLine)
     }
 }
 
+TEST_F(MirrorWindow, ASearchOnAnotherMirrorLeavesTheLastFailureBehind)
+{
+    // Mirror a's transfer stops half-way; the other mirror's index answers late.
+    const std::string zip = Archive("ctf1.map", MapBytes(200000), 0);
+    const std::string scenario = "/a/ file=index.html\n/a/ctf1.zip file=ctf1.zip drop-after=" +
+                                 std::to_string(zip.size() / 2) +
+                                 "\n/lists/ file=index.html delay=500\n/lists/ctf1.zip file=ctf1.zip\n"
+                                 "/lacks/ file=other.html delay=500\n";
+    struct Case {
+        const char* name;
+        const wchar_t* mirror;
+        const wchar_t* lastWord;
+    } cases[] = {
+        {"the mirror lists the map", L"/lists/", text::kInstalled},
+        {"the mirror lacks it", L"/lacks/", text::kNotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MirrorLab lab(scenario, {{L"index.html", IndexOf({"ctf1.zip"})},
+                                 {L"other.html", IndexOf({"other.zip"})},
+                                 {L"ctf1.zip", zip}});
+        OpenFor(lab.url(L"/a/"), L"ctf1");
+        mirror->AddItem(lab.url(c.mirror));
+        mirror->ListIndex(0);
+        ASSERT_EQ(mirror->text(Label::Status),
+                  std::wstring(text::kStatus) + L" " + maps::dltext::DownloadError(lab.url(L"/a/ctf1.zip")));
+
+        // Every status line shown from the selection until a new attempt takes the panel.
+        std::vector<std::wstring> shown;
+        bool attempt = false;
+        waits.onWait = [&] {
+            if (!mirror->loaded() || (attempt = attempt || mirror->enabled(Button::Pause)))
+                return;
+            const std::wstring status = mirror->text(Label::Status);
+            if (shown.empty() || shown.back() != status)
+                shown.push_back(status);
+        };
+        mirror->ListIndex(1);
+        waits.onWait = nullptr;
+
+        EXPECT_EQ(shown, std::vector<std::wstring>{text::kStatus});
+        EXPECT_EQ(host.said.back(), c.lastWord == text::kInstalled ? L"check [...].map" : std::wstring(L"info ") + c.lastWord);
+        EXPECT_EQ(host.count(std::wstring(L"balloon |") + text::kInstalled), c.lastWord == text::kInstalled ? 1u : 0u);
+        if (mirror->loaded()) {
+            EXPECT_EQ(mirror->text(Label::Status), text::kStatus);
+        }
+        mirror->Unload();
+        DrainMessages();
+        DeleteFileW(tempArchive(L"ctf1").c_str());
+        DeleteFileW(mapFile(L"ctf1").c_str());
+    }
+}
+
 TEST_F(MirrorWindow, HostileMapNamesAreRefusedBeforeAnyRequest)
 {
     MirrorLab lab("/maps/ file=index.html\n", {{L"index.html", IndexOf({"ctf1.zip"})}});
