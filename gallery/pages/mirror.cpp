@@ -48,10 +48,11 @@ void BuildMirror(gallery::PageHost& host)
             mirror.button(b)->Enabled(true);
         mirror.button(B::Download)->Enabled(false);
         mirror.button(B::Info)->Caption(L"Map was found on this mirror! Downloading map: BEAVERCREEK2");
+        // A chunk's figures, in the order the control raises them.
         auto& events = mirror.dl1()->events();
-        events.Percent(42);
+        events.TimeLeft(L"12 sec");
         events.RecievedBytes(1348210);
-        events.TimeLeft(L"0:00:12 Left");
+        events.Percent(42);
         PlaceOver(page, mirror.hwnd());
     });
 }
