@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/frmMain.h"
+#include "core/settings.h"
 
 #include <windows.h>
 
@@ -30,8 +31,9 @@ public:
 
     // The program's full path, as the shell is to start it.
     std::wstring programPath;
-    // Where the handler's keys live: the current user's classes (HKEY_CURRENT_USER).
-    std::wstring classesKey = L"Software\\Classes";
+    // Where the handler's keys live: the current user's classes (HKEY_CURRENT_USER),
+    // core::ClassesKey(), which follows a test program's settings root.
+    std::wstring classesKey = core::ClassesKey();
     // The registry write (tests inject a failing one).
     std::function<void(HKEY, const std::wstring&, const std::wstring&, DWORD, const std::wstring&)> regSetValue;
     // The start-up's test for another running copy (ends the program when there is one).

@@ -44,8 +44,7 @@ const bool kOwnColorsKey = [] {
 
 // The handler's keys go below this program's own settings root: the test programs of a run
 // share one user hive and its classes.
-std::wstring ClassesKey() { return core::SettingsRoot() + L"\\Classes"; }
-std::wstring HandlerKey() { return ClassesKey() + L"\\halo"; }
+std::wstring HandlerKey() { return core::ClassesKey() + L"\\halo"; }
 
 std::string ReplaceAll(const std::string& text, const std::string& what, const std::string& with)
 {
@@ -69,7 +68,6 @@ protected:
             [this](const std::wstring& message, const std::wstring&) { balloons.push_back(message); });
         ASSERT_TRUE(form.Load());
         form.Show(SW_SHOWNOACTIVATE);
-        links().classesKey = ClassesKey();
         refresh().session.serversIniPath = scratch.file(L"servers.ini");
         // The mirror window as the map check and the links see it.
         MirrorWindowUse& m = maps().mirror;
@@ -162,7 +160,13 @@ protected:
 
 TEST_F(Registration, TheFirstStartWritesTheFiveValuesAndTellsOnceTheNextRewritesNothing)
 {
-    EXPECT_EQ(Links(form).classesKey, L"Software\\Classes"); // the program's own: the user's classes
+    // The program's settings root gives the user's own classes; a test program's its own key.
+    const std::wstring testRoot = core::SettingsRoot();
+    core::SetSettingsRoot(core::kProgramSettingsRoot);
+    const std::wstring programsClasses = Links(form).classesKey;
+    core::SetSettingsRoot(testRoot);
+    EXPECT_EQ(programsClasses, L"Software\\Classes");
+    EXPECT_EQ(links().classesKey, testRoot + L"\\Classes");
     links().InitUrlProtocol(L"\"C:\\Program Files\\Torvane X\\torvanex.exe\"");
     EXPECT_EQ(writes, 5);
     const std::wstring key = HandlerKey();
