@@ -25,8 +25,8 @@ public:
     void RegisterUrlProtocol(const std::wstring& protocol, const std::wstring& displayName,
                              const std::wstring& programPath);
     // Acts on one link (the command line's arguments). A server link waits, letting messages
-    // run, up to five seconds for the server's answer and shows its name or that it did not
-    // answer.
+    // run, up to five seconds for a readable answer of its own server and shows the name it
+    // gives (the address and port where the name shows nothing), or that it did not answer.
     void HandleUrlCommand(const std::wstring& text);
 
     // The program's full path, as the shell is to start it.
