@@ -14,6 +14,7 @@
 #include "launch/halourl.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace app {
 
@@ -166,20 +167,34 @@ void Links::HandleUrlCommand(const std::wstring& text)
             return;
         frmMain::SetText(form_.txtIP, link.value);
         const ServerText server = form_.currentServer();
-        // Listening before the query: a reply on the loopback can arrive while it runs.
+        const std::wstring serverText = server.address + L":" + server.port;
+        // Listening before the query: a reply on the loopback can arrive while it runs. The
+        // link's query is the first to go out; the reply to another (the player's, while the
+        // link waits) or one that cannot be read is no answer of the link's server.
+        std::optional<core::Endpoint> asked;
         bool answered = false;
-        const core::Subscription onAnswer = form_.events().detailAnswered.listen([&answered] { answered = true; });
+        std::wstring name;
+        const core::Subscription onQuery = form_.events().detailQueried.listen([&asked](const core::Endpoint& to) {
+            if (!asked)
+                asked = to;
+        });
+        const core::Subscription onAnswer = form_.events().detailAnswered.listen([&](const DetailAnswer& answer) {
+            if (answered || !answer.readable || !asked || answer.server != *asked)
+                return;
+            answered = true;
+            name = answer.hostName;
+        });
         // A query that failed has shown why; the label would only hide that.
         if (!form_.clickIt(cmd::Query))
             return;
         if (!waitForAnswer(answered))
             return;
-        if (!answered) {
-            ShowPopMsg(std::wstring(launch::kServerDidNotAnswer) + L"\r\n" + server.address + L":" + server.port);
-            return;
-        }
-        if (const std::wstring data = frmMain::Text(form_.lblData); data != core::kEmptyInfo)
-            ShowPopMsg(data);
+        if (!answered)
+            ShowPopMsg(std::wstring(launch::kServerDidNotAnswer) + L"\r\n" + serverText);
+        else if (name.empty() || name == core::kEmptyInfo)
+            ShowPopMsg(std::wstring(launch::kServerAnsweredWithoutName) + L"\r\n" + serverText);
+        else
+            ShowPopMsg(name);
         return;
     }
     }

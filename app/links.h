@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/frmMain.h"
+#include "core/settings.h"
 
 #include <windows.h>
 
@@ -24,14 +25,15 @@ public:
     void RegisterUrlProtocol(const std::wstring& protocol, const std::wstring& displayName,
                              const std::wstring& programPath);
     // Acts on one link (the command line's arguments). A server link waits, letting messages
-    // run, up to five seconds for the server's answer and shows its name or that it did not
-    // answer.
+    // run, up to five seconds for a readable answer of its own server and shows the name it
+    // gives (the address and port where the name shows nothing), or that it did not answer.
     void HandleUrlCommand(const std::wstring& text);
 
     // The program's full path, as the shell is to start it.
     std::wstring programPath;
-    // Where the handler's keys live: the current user's classes (HKEY_CURRENT_USER).
-    std::wstring classesKey = L"Software\\Classes";
+    // Where the handler's keys live: the current user's classes (HKEY_CURRENT_USER),
+    // core::ClassesKey(), which follows a test program's settings root.
+    std::wstring classesKey = core::ClassesKey();
     // The registry write (tests inject a failing one).
     std::function<void(HKEY, const std::wstring&, const std::wstring&, DWORD, const std::wstring&)> regSetValue;
     // The start-up's test for another running copy (ends the program when there is one).

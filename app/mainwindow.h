@@ -7,11 +7,20 @@
 #include "app/address.h"
 #include "app/commands.h"
 #include "core/event.h"
+#include "core/serveraddress.h"
 #include "core/statusreply.h"
 
 #include <string>
 
 namespace app {
+
+// A detail reply, from the server the query asked (no other server's reply is taken).
+struct DetailAnswer {
+    core::Endpoint server;
+    // Read whole, its first key the server's "hostname": a reply the server sent as its own.
+    bool readable = false;
+    std::wstring hostName; // the name the detail view shows
+};
 
 // The events of the main window and of the features installed in it. Listen with
 // `events.statusRow.listen(...)` and keep the returned core::Subscription as long as the
@@ -36,8 +45,10 @@ struct MainEvents {
     core::Event<> gameEnded;
     // A detail reply named this map; the name is safe as a file name.
     core::Event<const std::wstring&> detailMap;
+    // The detail query went out to this server (its address as the query resolved it).
+    core::Event<const core::Endpoint&> detailQueried;
     // The queried server's reply was taken and shown (an unreadable one as empty views).
-    core::Event<> detailAnswered;
+    core::Event<const DetailAnswer&> detailAnswered;
     // The main window is on the screen for the first time, its start-up done: what the
     // start-up has to tell the player comes now, over the window.
     core::Event<> firstShown;

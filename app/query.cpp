@@ -126,7 +126,9 @@ void DetailQuery::QueryCurrentServer()
         // The box may hold a host name: the answer comes from the address it resolved to.
         detailGate.Cancel();
         wsHaloData.SendData("\\");
-        detailGate.Queried(core::Endpoint{wsHaloData.SentToAddress(), static_cast<std::uint16_t>(*port)});
+        const core::Endpoint asked{wsHaloData.SentToAddress(), static_cast<std::uint16_t>(*port)};
+        detailGate.Queried(asked);
+        form_.events().detailQueried.raise(asked);
     }
     if (!core::DispatchPendingNow())
         return;
@@ -158,8 +160,10 @@ void DetailQuery::wsHaloData_DataArrival(long)
         return;
     }
     const long peerPort = wsHaloData.PeerPort();
-    if (peerPort <= 0 || peerPort > 65535 ||
-        !detailGate.Accept({wsHaloData.PeerAddress(), static_cast<std::uint16_t>(peerPort)}))
+    if (peerPort <= 0 || peerPort > 65535)
+        return;
+    const core::Endpoint sender{wsHaloData.PeerAddress(), static_cast<std::uint16_t>(peerPort)};
+    if (!detailGate.Accept(sender))
         return;
 
     auto& f = form_;
@@ -170,7 +174,7 @@ void DetailQuery::wsHaloData_DataArrival(long)
         for (size_t i : {4, 6, 7, 8, 9, 10})
             frmMain::SetText(f.lblText[i], core::kEmptyInfo);
         SetControlColors(f.lblText[4], RGB(247, 247, 247), ToColorRef(core::kStatusLineDesignColour));
-        f.events().detailAnswered.raise();
+        f.events().detailAnswered.raise(DetailAnswer{sender, false, {}});
         return;
     }
     if (reply->passwordRequired)
@@ -218,7 +222,7 @@ void DetailQuery::wsHaloData_DataArrival(long)
     // A name the map rule refuses reaches the check too, which then offers no map.
     if (reply->hasMapName)
         f.events().detailMap.raise(reply->mapName);
-    f.events().detailAnswered.raise();
+    f.events().detailAnswered.raise(DetailAnswer{sender, reply->opensWithHostName, reply->serverName});
 }
 
 void InstallDetailQuery(frmMain& form) { form.addFeature(std::make_unique<DetailQuery>(form)); }

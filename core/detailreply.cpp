@@ -81,6 +81,7 @@ std::optional<DetailReply> ParseDetailReply(std::wstring_view datagram)
 
     DetailReply reply;
     reply.serverName = split.name;
+    reply.opensWithHostName = datagram.starts_with(L"\\hostname\\");
 
     int playerCount = 0;
     std::optional<std::size_t> settingsEnd; // index of the last "fraglimit" pair

@@ -36,7 +36,8 @@ inline constexpr Rgb kStatusLineDesignColour{64, 64, 64};
 inline constexpr Rgb kBlueWinning{0, 0, 255};
 
 struct DetailReply {
-    std::wstring serverName;
+    std::wstring serverName;             // the first pair's value, whatever its key
+    bool opensWithHostName = false;      // that key is "hostname": the server named itself
     std::vector<DetailSetting> settings; // second pair up to and including "fraglimit"
     std::vector<PlayerRow> players;      // empty: the list shows kNoPlayers
     int redScore = 0;

@@ -22,6 +22,7 @@ void SetSettingsRoot(std::wstring root) { Root() = std::move(root); }
 std::wstring SettingsKey() { return Root() + L"\\brimlow\\TorvaneX\\Settings"; }
 std::wstring ParametersKey() { return SettingsKey() + L"\\Parameters"; }
 std::wstring ColorsKey() { return SettingsKey() + L"\\Colors"; }
+std::wstring ClassesKey() { return Root() + L"\\Classes"; }
 
 MasterServerAddress ParseMasterServer(std::wstring_view text)
 {

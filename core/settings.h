@@ -21,6 +21,9 @@ void SetSettingsRoot(std::wstring root);
 std::wstring SettingsKey();   // <root>\brimlow\TorvaneX\Settings
 std::wstring ParametersKey(); // <root>\brimlow\TorvaneX\Settings\Parameters
 std::wstring ColorsKey();     // <root>\brimlow\TorvaneX\Settings\Colors
+// The current user's classes, where the halo:// handler is registered: <root>\Classes, that
+// is HKEY_CURRENT_USER\Software\Classes in the program.
+std::wstring ClassesKey();
 
 namespace setting {
 inline constexpr wchar_t InitDir[] = L"InitDir"; // under SettingsKey()

@@ -123,6 +123,8 @@ std::string BuildStatusReply(const LabServer& server)
 
 std::string ReplyFor(const LabServer& server)
 {
+    if (server.raw && server.mode != ServerMode::Silent)
+        return *server.raw;
     switch (server.mode) {
     case ServerMode::Silent:
         return {};

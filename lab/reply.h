@@ -29,7 +29,8 @@ std::string BuildPartReply(const LabServer& server, QueryKind part);
 std::string BuildStatusReply(const LabServer& server);
 
 // The datagram a server in its mode sends (empty for a silent server): the well-formed
-// reply, a truncated and garbled one, or one padded to kOversizedReplyBytes.
+// reply, a truncated and garbled one, one padded to kOversizedReplyBytes, or the scenario's
+// raw bytes.
 std::string ReplyFor(const LabServer& server);
 // The datagram for a query of that kind: the status as above; a part well-formed, or
 // nothing from a silent server.

@@ -173,6 +173,8 @@ bool SetKey(LabServer& server, std::string_view key, std::string_view raw, std::
     }
     if (key == "mode")
         return ParseMode(raw, server, error);
+    if (key == "raw")
+        return Unescape(raw, server.raw.emplace(), error);
     if (key == "team_scores") {
         const auto comma = raw.find(',');
         if (comma == std::string_view::npos || !ParseInt(raw.substr(0, comma), server.teamScores[0]) ||

@@ -1,6 +1,7 @@
 // The lab's game servers as data: the scenario text format and the built-in default set.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,9 @@ struct LabServer {
     int teamScores[2] = {0, 0};
     ServerMode mode = ServerMode::Normal;
     int delayMs = 0;       // for Delayed
+    // The full status reply, byte for byte, in place of the one the keys above make (empty:
+    // an empty datagram). The mode still says whether and when it goes.
+    std::optional<std::string> raw;
 };
 
 struct ScenarioResult {

@@ -25,6 +25,8 @@ inline constexpr wchar_t kProtocolAssociated[] = L"The halo:// protocol has been
 inline constexpr wchar_t kNoServerAddress[] = L"This link holds no server address:";
 // Above the queried server's address ":" port, as the query boxes hold them.
 inline constexpr wchar_t kServerDidNotAnswer[] = L"This server did not answer:";
+// The same for a server whose answer gives no name to show (none, or the detail view's "[...]").
+inline constexpr wchar_t kServerAnsweredWithoutName[] = L"This server answered without a name:";
 
 enum class LinkKind {
     Map,    // look for a map among the download mirrors

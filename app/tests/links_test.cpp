@@ -44,8 +44,7 @@ const bool kOwnColorsKey = [] {
 
 // The handler's keys go below this program's own settings root: the test programs of a run
 // share one user hive and its classes.
-std::wstring ClassesKey() { return core::SettingsRoot() + L"\\Classes"; }
-std::wstring HandlerKey() { return ClassesKey() + L"\\halo"; }
+std::wstring HandlerKey() { return core::ClassesKey() + L"\\halo"; }
 
 std::string ReplaceAll(const std::string& text, const std::string& what, const std::string& with)
 {
@@ -69,7 +68,6 @@ protected:
             [this](const std::wstring& message, const std::wstring&) { balloons.push_back(message); });
         ASSERT_TRUE(form.Load());
         form.Show(SW_SHOWNOACTIVATE);
-        links().classesKey = ClassesKey();
         refresh().session.serversIniPath = scratch.file(L"servers.ini");
         // The mirror window as the map check and the links see it.
         MirrorWindowUse& m = maps().mirror;
@@ -162,7 +160,13 @@ protected:
 
 TEST_F(Registration, TheFirstStartWritesTheFiveValuesAndTellsOnceTheNextRewritesNothing)
 {
-    EXPECT_EQ(Links(form).classesKey, L"Software\\Classes"); // the program's own: the user's classes
+    // The program's settings root gives the user's own classes; a test program's its own key.
+    const std::wstring testRoot = core::SettingsRoot();
+    core::SetSettingsRoot(core::kProgramSettingsRoot);
+    const std::wstring programsClasses = Links(form).classesKey;
+    core::SetSettingsRoot(testRoot);
+    EXPECT_EQ(programsClasses, L"Software\\Classes");
+    EXPECT_EQ(links().classesKey, testRoot + L"\\Classes");
     links().InitUrlProtocol(L"\"C:\\Program Files\\Torvane X\\torvanex.exe\"");
     EXPECT_EQ(writes, 5);
     const std::wstring key = HandlerKey();
@@ -261,15 +265,20 @@ TEST_F(LinksLab, AServerLinkThatCannotBeQueriedShowsWhyTheQueryFailed)
 }
 
 // The link waits for the queried server's reply and shows the name it gives, late or not,
-// whatever the name; a server that keeps quiet is named as not answering. One toast each.
+// whatever the name; a name that shows nothing (none, or the detail view's own "[...]")
+// gives the server's address and port instead. A server that keeps quiet is named as not
+// answering. One toast each.
 TEST_F(LinksLab, AServerLinkShowsTheNameOfTheServerThatAnswersOrSaysItDidNot)
 {
     StartLab("[server]\nname = Alpha\n"
              "[server]\nname = Late\nmode = delayed 1500\n"
              "[server]\nname = Torvane X\n"
-             "[server]\nname = Quiet\nmode = silent\n");
+             "[server]\nname = Quiet\nmode = silent\n"
+             "[server]\nname = [...]\n"
+             "[server]\nname =\n");
     const std::wstring quietPort = std::to_wstring(ports.at(3));
     const std::wstring noAnswer = std::wstring(launch::kServerDidNotAnswer) + L"\r\n";
+    const std::wstring noName = std::wstring(launch::kServerAnsweredWithoutName) + L"\r\n";
     struct Case {
         std::wstring link;
         std::wstring toast;
@@ -281,11 +290,64 @@ TEST_F(LinksLab, AServerLinkShowsTheNameOfTheServerThatAnswersOrSaysItDidNot)
         {L"halo://" + host(2) + L"/", L"Torvane X"},
         {L"halo://" + host(3) + L"/", noAnswer + host(3)},
         {L"halo://0.0.0.0:" + quietPort + L"/", noAnswer + L"0.0.0.0:" + quietPort},
+        {L"halo://" + host(4) + L"/", noName + host(4)},
+        {L"halo://" + host(5) + L"/", noName + host(5)},
     };
     for (const Case& c : cases) {
         toasts.clear();
         links().HandleUrlCommand(c.link);
         EXPECT_EQ(toasts, std::vector<std::wstring>{c.toast}) << lab::Utf8(c.link);
+    }
+    EXPECT_TRUE(balloons.empty());
+}
+
+// The link's answer is a reply of its own server that the detail view reads as one, its
+// first key the server's "hostname". The reply to the player's own query of another server
+// while the link waits, and replies of the linked server that cannot be read, leave the
+// link saying after its wait that its server did not answer.
+TEST_F(LinksLab, AServerLinkTakesNoOtherServersReplyAndNoUnreadableReplyForItsAnswer)
+{
+    std::string binary; // 512 bytes, each value twice, the backslash among them
+    for (int i = 0; i < 512; ++i) {
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02X", (i * 73 + 41) & 0xFF);
+        binary += escape;
+    }
+    StartLab("[server]\nname = Alpha\n"
+             "[server]\nname = Quiet\nmode = silent\n"
+             "[server]\nraw =\n"
+             "[server]\nraw = " + binary + "\n"
+             "[server]\nraw = hello, no pairs here\n" +
+             R"([server]
+raw = \\gamever\\01.00.10.0621\\hostport\\\\maxplayers\\16\\password\\0\\mapname\\bloodgulch\\numplayers\\0\\final\\\\queryid\\1.1
+[server]
+raw = \\hostname
+)");
+    const std::wstring noAnswer = std::wstring(launch::kServerDidNotAnswer) + L"\r\n";
+
+    // The player queries Alpha while the link waits for Quiet.
+    ASSERT_TRUE(form.runNextPass([&] {
+        frmMain::SetText(form.txtIP, host(0));
+        form.clickIt(cmd::Query);
+    }));
+    links().HandleUrlCommand(L"halo://" + host(1) + L"/");
+    EXPECT_EQ(frmMain::Text(form.lblData), L"Alpha") << "the player's query is answered during the link's wait";
+    EXPECT_EQ(toasts, std::vector<std::wstring>{noAnswer + host(1)});
+
+    struct Case {
+        const char* reply;
+        size_t server;
+    };
+    const Case cases[] = {
+        {"an empty datagram", 2},        {"512 bytes of binary", 3}, {"text without pairs", 4},
+        {"pairs without a hostname", 5}, {"a bare \\hostname", 6},
+    };
+    for (const Case& c : cases) {
+        toasts.clear();
+        links().HandleUrlCommand(L"halo://" + host(c.server) + L"/");
+        EXPECT_EQ(toasts, std::vector<std::wstring>{noAnswer + host(c.server)}) << c.reply;
+        const std::string answered = "port " + std::to_string(ports.at(c.server)) + ": answered";
+        EXPECT_NE(testsupport::ReadFileBytes(serversLog()).find(answered), std::string::npos) << c.reply;
     }
     EXPECT_TRUE(balloons.empty());
 }

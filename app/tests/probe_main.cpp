@@ -1,6 +1,7 @@
 // The browser as the program tests start it: the same run, with its settings, its colour
-// theme and the game's key below the settings root the test names in the environment, so
-// a test never reads or writes the user's own. Without that name it does not start.
+// theme, the game's key and the halo:// handler's classes below the settings root the test
+// names in the environment, so a test never reads or writes the user's own, nor what another
+// test's copies wrote. Without that name it does not start.
 #include "app/program.h"
 #include "core/settings.h"
 

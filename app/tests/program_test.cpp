@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "core/listfiles.h"
 #include "core/programname.h"
+#include "core/registry.h"
 #include "core/settings.h"
 #include "testsupport/test_support.h"
 
@@ -286,6 +287,12 @@ protected:
         return testsupport::ReadFileBytes(path);
     }
     std::map<std::wstring, std::string> files() { return ReadFolder(folder.path()); }
+    // The halo:// handler's command as the copies registered it, below this test's root
+    // (never in the classes every program of the Wine prefix shares).
+    std::wstring handlerCommand()
+    {
+        return core::RegGetString(HKEY_CURRENT_USER, root_ + L"\\Classes\\halo\\shell\\open\\command", L"");
+    }
     std::map<std::wstring, std::wstring> settings()
     {
         std::map<std::wstring, std::wstring> values;
@@ -353,6 +360,8 @@ TEST_F(Program, SecondCopyShowsItsNoticeAndEndsTouchingNothing)
     setParameter(core::setting::splash, L"1");
     Copy first(folder.path());
     ASSERT_TRUE(WaitFor([&] { return first.mainWindow() != nullptr; }));
+    // The last step of its start: the halo:// handler's registration (its first start here).
+    ASSERT_TRUE(WaitFor([&] { return handlerCommand() != core::kNotFound; }));
     HWND firstWindow = first.mainWindow();
     const auto filesBefore = files();
     const auto settingsBefore = settings();
@@ -490,6 +499,9 @@ TEST_F(Program, EveryNoticeOfAStartIsSeenForItsFullTimeInTurn)
             // Three seconds from its window's load, the fades around them.
             EXPECT_GE(seen[i].to - seen[i].from, 2500u) << shown;
         }
+        const std::wstring command = handlerCommand();
+        EXPECT_EQ(_wcsicmp(command.c_str(), (L"\"" + folder.file(kProgram) + L"\" \"%1\"").c_str()), 0)
+            << base::Utf8(command);
         if (HWND main = copy.mainWindow())
             PostMessageW(main, WM_CLOSE, 0, 0);
         EXPECT_TRUE(copy.ended(10000));

@@ -170,6 +170,34 @@ TEST(DetailReply, UnreadableRepliesGiveNothing)
     EXPECT_TRUE(ParseDetailReply(huge)); // 32767 fields
 }
 
+// The name is the first pair's value whatever its key; the reply says whether that key was
+// "hostname", as a server sends its own reply.
+TEST(DetailReply, TheNameAndWhetherTheServerGaveItAsItsHostName)
+{
+    struct Case {
+        std::wstring datagram;
+        const wchar_t* name;
+        bool hostName;
+    };
+    const Case cases[] = {
+        {ExampleReply(), L"Alpha", true},
+        {L"\\hostname\\" + kSettingsPairs, L"", true},
+        {L"\\hostname\\[...]" + kSettingsPairs, L"[...]", true},
+        {L"\\hostname\\A\\fraglimit", L"A", true},
+        {kSettingsPairs, L"01.00.07.0616", false},
+        {L"hello, no pairs here", L"hello, no pairs here", false},
+        {L"\\hostname", L"", false},
+        {L"\\HOSTNAME\\Alpha" + kSettingsPairs, L"Alpha", false},
+        {L"\\gamever\\1\\hostname\\Alpha", L"1", false},
+        {L"xy\\hostname\\Alpha", L"Alpha", false},
+    };
+    for (const Case& c : cases) {
+        const DetailReply reply = Parsed(c.datagram);
+        EXPECT_EQ(reply.serverName, c.name) << c.datagram;
+        EXPECT_EQ(reply.opensWithHostName, c.hostName) << c.datagram;
+    }
+}
+
 TEST(DetailReply, ALastKeyWithoutItsValue)
 {
     const DetailReply whole = Parsed(ExampleReply());

@@ -121,6 +121,26 @@ TEST(ReplyFor, PartsFromASilentServerAreNotSent)
     EXPECT_EQ(lab::ReplyFor(server, lab::QueryKind::Players), "");
 }
 
+// The scenario's raw bytes stand for the status reply whatever they hold, an empty datagram
+// too; a silent server still sends nothing, and the parts are the server's own.
+TEST(ReplyFor, SendsRawBytesInPlaceOfTheStatusAsTheModeSays)
+{
+    lab::LabServer server = TwoPlayerServer();
+    const std::string info = lab::BuildPartReply(server, lab::QueryKind::Info);
+    for (const std::string& raw : {""s, "\\hostname"s, "hello, no pairs here"s, "\0\xFF\\\x01"s}) {
+        server.raw = raw;
+        for (lab::ServerMode mode : {lab::ServerMode::Normal, lab::ServerMode::Delayed, lab::ServerMode::Malformed,
+                                     lab::ServerMode::Oversized, lab::ServerMode::Hostile}) {
+            server.mode = mode;
+            EXPECT_EQ(lab::ReplyFor(server), raw);
+            EXPECT_EQ(lab::ReplyFor(server, lab::QueryKind::Info), info);
+        }
+    }
+    server.raw = "never sent";
+    server.mode = lab::ServerMode::Silent;
+    EXPECT_EQ(lab::ReplyFor(server), "");
+}
+
 TEST(ReplyFor, FollowsTheServersMode)
 {
     lab::LabServer server = TwoPlayerServer();

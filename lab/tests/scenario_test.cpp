@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 using namespace std::string_literals;
@@ -32,10 +33,13 @@ TEST(ParseScenario, ReadsEveryKeyOfAServer)
                                            "player = A, b|c, 12, 48, 1\r\n"
                                            "player = J\\xE9r\\xF4me\\r\\nX, -2, 999, 0\r\n"
                                            "mode = delayed 750\r\n"
+                                           "raw = \\\\hostname\\x00\\xFF\r\n"
                                            "\r\n"
-                                           "[server]\r\n");
+                                           "[server]\r\n"
+                                           "[server]\r\n"
+                                           "raw =\r\n");
     ASSERT_TRUE(result.ok()) << result.errors.front();
-    ASSERT_EQ(result.servers.size(), 2u);
+    ASSERT_EQ(result.servers.size(), 3u);
     const lab::LabServer& s = result.servers[0];
     EXPECT_EQ(s.name, "Alpha \"one\"");
     EXPECT_EQ(s.gamever, "01.00.07.0616");
@@ -63,12 +67,15 @@ TEST(ParseScenario, ReadsEveryKeyOfAServer)
     EXPECT_EQ(s.players[1].score, -2);
     EXPECT_EQ(s.mode, lab::ServerMode::Delayed);
     EXPECT_EQ(s.delayMs, 750);
+    EXPECT_EQ(s.raw, std::optional<std::string>("\\hostname\0\xFF"s));
 
     const lab::LabServer& defaults = result.servers[1];
     EXPECT_EQ(defaults.gamever, "01.00.10.0621");
     EXPECT_EQ(defaults.map, "bloodgulch");
     EXPECT_EQ(defaults.mode, lab::ServerMode::Normal);
     EXPECT_TRUE(defaults.players.empty());
+    EXPECT_EQ(defaults.raw, std::nullopt);
+    EXPECT_EQ(result.servers[2].raw, std::optional<std::string>("")) << "an empty datagram";
 }
 
 TEST(ParseScenario, ReadsEachMode)
