@@ -54,8 +54,7 @@ struct InternetTransfer::Shared {
     bool failed = false;
     bool cancelled = false;
     std::wstring headerBlock;
-    std::string buffer;
-    size_t taken = 0;          // bytes of `buffer` already handed out
+    std::string buffer;        // body bytes the reader has not taken yet
     int64_t arrived = 0;       // body bytes received in all
     bool readerWaiting = false; // the window thread waits for `ready`
 
@@ -124,12 +123,9 @@ void RunRequest(std::shared_ptr<InternetTransfer::Shared> shared, std::wstring u
         for (;;) {
             {
                 std::unique_lock<std::mutex> lock(shared->mutex);
-                // Once full, wait until the reader has taken half: waking on every chunk
-                // taken would cost a round of thread switches per chunk.
-                if (shared->buffer.size() - shared->taken >= kBufferedLimit)
-                    shared->roomToRead.wait(lock, [&] {
-                        return shared->cancelled || shared->buffer.size() - shared->taken <= kBufferedLimit / 2;
-                    });
+                // Once full, wait until the reader has taken what is there (it takes it whole).
+                if (shared->buffer.size() >= kBufferedLimit)
+                    shared->roomToRead.wait(lock, [&] { return shared->cancelled || shared->buffer.size() < kBufferedLimit; });
                 if (shared->cancelled)
                     break;
             }
@@ -153,16 +149,12 @@ void RunRequest(std::shared_ptr<InternetTransfer::Shared> shared, std::wstring u
             }
             received += got;
             std::lock_guard<std::mutex> lock(shared->mutex);
-            if (shared->taken >= kBufferedLimit / 2) { // drop what was handed out
-                shared->buffer.erase(0, shared->taken);
-                shared->taken = 0;
-            }
             shared->buffer.append(piece.data(), got);
             shared->arrived += got;
             // A waiting reader is woken once a block has gathered: waking it for every small
             // arrival cost a round of thread switches each, which bounded the transfer's pace.
             // Its wait ends after kPollMs all the same, so a trickle still flows.
-            if (shared->readerWaiting && shared->buffer.size() - shared->taken >= kWakeReaderAt) {
+            if (shared->readerWaiting && shared->buffer.size() >= kWakeReaderAt) {
                 shared->readerWaiting = false; // setting the event costs a trip to the kernel
                 SetEvent(shared->ready);
             }
@@ -253,15 +245,14 @@ Chunk InternetTransfer::GetChunk(size_t maxBytes)
                 seenBytes_ = shared->arrived;
                 lastArrival_ = waits.seconds();
             }
-            const size_t unread = shared->buffer.size() - shared->taken;
+            const size_t unread = shared->buffer.size();
             if (unread > 0 && maxBytes > 0) {
                 // Everything that has arrived moves out in one go, and the chunks are handed
                 // out from it without the lock: a lock a chunk kept the worker waiting.
                 taken_.swap(shared->buffer);
-                takenAt_ = shared->taken;
+                takenAt_ = 0;
                 shared->buffer.clear();
-                shared->taken = 0;
-                if (unread >= kBufferedLimit / 2) // the worker may wait for room
+                if (unread >= kBufferedLimit) // the worker waits for room
                     shared->roomToRead.notify_one();
                 return handOut(maxBytes);
             }

@@ -394,32 +394,10 @@ private:
     std::thread thread_;
 };
 
-// Real time, except that plain waits (the message line's, the retries') are skipped: the
-// transfer's own cadence of letting messages run is the real one.
-class SkippingWaits : public maps::Waits {
-public:
-    SkippingWaits() : never_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-    ~SkippingWaits() override { CloseHandle(never_); }
-    bool wait(int milliseconds, void* event) override
-    {
-        if (event)
-            return core::MsgWaitForEvent(event, milliseconds) != core::EventWait::Closing;
-        skipped_ += milliseconds / 1000.0;
-        return pump();
-    }
-    bool pump() override { return core::MsgWaitForEvent(never_, 0) != core::EventWait::Closing; }
-    double seconds() override { return static_cast<double>(GetTickCount64()) / 1000.0 + skipped_; }
-
-private:
-    HANDLE never_;
-    double skipped_ = 0;
-};
-
 TEST_F(MirrorWindow, TransfersCutShortOrSilentEndWithTheirErrorAndDownloadEnabled)
 {
-    SkippingWaits realTime;
-    maps::ScopedWaits useRealTime(realTime);
-    // The quiet limit is shortened so the silent server's case ends in a moment.
+    // The fixture's waits keep real time for the transfer, so its own cadence of letting
+    // messages run is the real one. The quiet limit is shortened so the silent server's case ends in a moment.
     maps::TransferLimits quick;
     quick.receiveMs = 1500;
     maps::DownLoadControl::SetTransferLimits(quick);
